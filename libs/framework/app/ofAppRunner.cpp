@@ -1,0 +1,58 @@
+// The runner: start-up of one window and one application, and the shut-down
+// that runs from the process's exit handlers.
+#include "ofAppRunner.h"
+
+#include <cstdlib>  // Required for: atexit()
+
+#include "ofEvents.h"
+#include "ofImage.h"
+#include "ofMath.h"
+#include "ofQtUtils.h"
+#include "ofSoundPlayer.h"
+#include "ofUtils.h"
+
+ofCoreEvents ofEvents;
+
+namespace {
+ofAppBaseWindow* window = nullptr;  // not owned
+ofBaseApp* OFSAptr = nullptr;       // owned from ofRunApp on
+ofEventArgs voidEventArgs;
+}  // namespace
+
+void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode) {
+    window = windowPtr;
+    window->setupOpenGL(w, h, screenMode);
+}
+
+void ofRunApp(ofBaseApp* app) {
+    OFSAptr = app;
+    if (OFSAptr != nullptr) {
+        OFSAptr->mouseX = 0;
+        OFSAptr->mouseY = 0;
+    }
+    // Registered after every static object was built, so it runs before any
+    // of them (ofEvents among them) is destroyed.
+    atexit(ofExitCallback);
+
+    window->initializeWindow();
+    ofSeedRandom();
+    ofResetElapsedTimeCounter();
+    window->runAppViaInfiniteLoop(OFSAptr);
+}
+
+void ofExitCallback() {
+    ofSoundPlayer::closeFmod();
+    closeQuicktime();
+    ofCloseFreeImage();
+
+    if (OFSAptr != nullptr) {
+        OFSAptr->exit();
+    }
+    ofNotifyEvent(ofEvents.exit, voidEventArgs);
+    // The pointer keeps its old value: nothing may run after this.
+    delete OFSAptr;
+}
+
+int ofGetWidth() { return static_cast<int>(window->getWindowSize().x); }
+
+int ofGetHeight() { return static_cast<int>(window->getWindowSize().y); }

@@ -1,0 +1,12 @@
+#include "ofImage.h"
+
+namespace {
+// Set by whatever starts the image library; no image backend exists here.
+bool bFreeImageInited = false;
+}  // namespace
+
+void ofCloseFreeImage() {
+    if (bFreeImageInited) {
+        bFreeImageInited = false;
+    }
+}

@@ -1,0 +1,16 @@
+#include "ofSoundPlayer.h"
+
+bool bFmodInitialized = false;
+
+namespace {
+// The sound system handle. No sound backend is linked on this platform, so
+// nothing ever opens one and the hook below has nothing to close.
+void* sys = nullptr;
+}  // namespace
+
+void ofSoundPlayer::closeFmod() {
+    if (bFmodInitialized) {
+        sys = nullptr;
+        bFmodInitialized = false;
+    }
+}

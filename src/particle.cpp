@@ -1,0 +1,3 @@
+#include "particle.h"
+
+void particle::update() {}
