@@ -28,6 +28,10 @@ public:
     ofPoint getWindowSize() override {
         return ofPoint(static_cast<float>(width), static_cast<float>(height), 0.0f);
     }
+    void setReportedSize(int w, int h) {
+        width = w;
+        height = h;
+    }
 
 private:
     int width = 0;
@@ -43,6 +47,11 @@ void ensureContext() {
         window = new TestWindow;
         ofSetupOpenGL(window, kWidth, kHeight, OF_WINDOW);
     }
+}
+
+void setReportedWindowSize(int w, int h) {
+    ensureContext();
+    window->setReportedSize(w, h);
 }
 
 void beginFrame(float r, float g, float b) {

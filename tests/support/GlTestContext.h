@@ -17,6 +17,11 @@ constexpr int kHeight = 768;
 // context current. Safe to call more than once.
 void ensureContext();
 
+// Makes ofGetWidth/ofGetHeight report the given size while the real window
+// stays 1024x768, for code that must cope with odd sizes (a height of 0 while
+// minimised). Put back with setReportedWindowSize(kWidth, kHeight).
+void setReportedWindowSize(int w, int h);
+
 // Clears the back buffer to the given colour (0-1) and sets up the pixel
 // projection, so drawing-space coordinates are window pixels.
 void beginFrame(float r = 0.0f, float g = 0.0f, float b = 0.0f);
@@ -24,6 +29,7 @@ void beginFrame(float r = 0.0f, float g = 0.0f, float b = 0.0f);
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
 };
 
 // The back-buffer pixel at drawing-space column x, row y (row 0 at the top).

@@ -1,0 +1,415 @@
+// The GLUT window: opens the surface and its GL context, runs the frame loop
+// (one idle callback then one display callback per frame), turns GLUT input
+// into application calls plus core events, switches screen modes, throttles
+// to a target frame rate and measures the one it gets.
+#include "ofAppGlutWindow.h"
+
+#include <GL/freeglut.h>
+#include <unistd.h>  // Required for: usleep()
+
+#include <cstdio>   // Required for: snprintf()
+#include <cstdlib>  // Required for: exit()
+
+#include "ofAppGlutWindowState.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofSystemUIMode.h"
+#include "ofUtils.h"
+
+int windowMode;
+bool bNewScreenMode;
+int requestedWidth, requestedHeight;
+int nonFullScreenX, nonFullScreenY;
+int windowW, windowH;
+int nFrameCount;
+int nFramesSinceWindowResized;
+float timeNow, timeThen;
+float fps;
+float frameRate;
+double lastFrameTime;
+bool bFrameRateSet;
+int millisForFrame;
+int prevMillis, diffMillis;
+int buttonInUse;
+bool bEnableSetupScreen;
+ofBaseApp* ofAppPtr;
+
+namespace {
+
+// The process's own command line is not handed to GLUT.
+char glutProgramName[] = "particles";
+
+constexpr int kGameModeDepth = 32;    // bits per pixel
+constexpr int kGameModeRefresh = 60;  // Hz
+constexpr int kFramesClearedAtStart = 3;
+constexpr float kMinFrameSeconds = 1e-05f;  // shorter frames don't count toward the rate
+constexpr int kEscape = 27;
+constexpr int kSpecialKeyFlag = 0x100;
+
+void clearToBackground(const float* bg) {
+    glClearColor(bg[0], bg[1], bg[2], bg[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// A mode switch asked for since the last frame takes effect here.
+void applyPendingScreenMode() {
+    if (windowMode == OF_GAME_MODE || !bNewScreenMode) {
+        return;
+    }
+    if (windowMode == OF_FULLSCREEN) {
+        nonFullScreenX = glutGet(GLUT_WINDOW_X);
+        nonFullScreenY = glutGet(GLUT_WINDOW_Y);
+        glutFullScreen();
+        SetSystemUIMode(kUIModeAllHidden, 0);
+    } else if (windowMode == OF_WINDOW) {
+        glutReshapeWindow(requestedWidth, requestedHeight);
+        if (nFrameCount > 0) {
+            glutPositionWindow(nonFullScreenX, nonFullScreenY);
+        }
+        SetSystemUIMode(kUIModeNormal, 0);
+    }
+    bNewScreenMode = false;
+}
+
+void updateFrameTiming() {
+    timeNow = ofGetElapsedTimef();
+    const double frameSeconds = timeNow - timeThen;
+    if (frameSeconds > static_cast<double>(kMinFrameSeconds)) {
+        fps = static_cast<float>(1.0 / frameSeconds);
+        frameRate = 0.9f * frameRate + 0.1f * fps;
+    }
+    lastFrameTime = frameSeconds;
+    timeThen = timeNow;
+}
+
+void notifyKey(ofEvent<ofKeyEventArgs>& event, ofKeyEventArgs& args, int key) {
+    args.key = key;
+    ofNotifyEvent(event, args);
+}
+
+void notifyMouse(ofEvent<ofMouseEventArgs>& event, ofMouseEventArgs& args, int x, int y) {
+    args.x = x;
+    args.y = y;
+    ofNotifyEvent(event, args);
+}
+
+}  // namespace
+
+ofAppGlutWindow::ofAppGlutWindow() {
+    windowMode = OF_WINDOW;
+    bNewScreenMode = true;
+    requestedWidth = 0;
+    requestedHeight = 0;
+    nonFullScreenX = -1;
+    nonFullScreenY = -1;
+    nFrameCount = 0;
+    nFramesSinceWindowResized = 0;
+    timeNow = 0.0f;
+    timeThen = 0.0f;
+    fps = 60.0f;
+    frameRate = 60.0f;
+    lastFrameTime = 0.0;
+    bFrameRateSet = false;
+    millisForFrame = 0;
+    prevMillis = 0;
+    diffMillis = 0;
+    buttonInUse = 0;
+    bEnableSetupScreen = true;
+}
+
+void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
+    int argc = 1;
+    char* argv[] = {glutProgramName, nullptr};
+    glutInit(&argc, argv);
+
+    if (!displayString.empty()) {
+        glutInitDisplayString(displayString.c_str());
+    } else {
+        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
+    }
+
+    windowMode = screenMode;
+    bNewScreenMode = true;
+
+    if (windowMode != OF_GAME_MODE) {
+        glutInitWindowSize(w, h);
+        glutCreateWindow("");
+        ofSetupGraphicDefaults();
+        requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
+        requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    } else {
+        char gameMode[64];
+        snprintf(gameMode, sizeof gameMode, "%dx%d:%d@%d", w, h, kGameModeDepth, kGameModeRefresh);
+        glutGameModeString(gameMode);
+        if (!glutGameModeGet(GLUT_GAME_MODE_POSSIBLE)) {
+            ofLog(OF_LOG_ERROR, "game mode error: selected format (%s) not available \n", gameMode);
+        }
+        glutEnterGameMode();
+    }
+
+    windowW = glutGet(GLUT_WINDOW_WIDTH);
+    windowH = glutGet(GLUT_WINDOW_HEIGHT);
+}
+
+void ofAppGlutWindow::initializeWindow() {
+    glutMouseFunc(mouse_cb);
+    glutMotionFunc(motion_cb);
+    glutPassiveMotionFunc(passive_motion_cb);
+    glutIdleFunc(idle_cb);
+    glutDisplayFunc(display);
+    glutKeyboardFunc(keyboard_cb);
+    glutKeyboardUpFunc(keyboard_up_cb);
+    glutSpecialFunc(special_key_cb);
+    glutSpecialUpFunc(special_key_up_cb);
+    glutReshapeFunc(resize_cb);
+    nFramesSinceWindowResized = 0;
+}
+
+void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* appPtr) {
+    static ofEventArgs voidEventArgs;
+    ofAppPtr = appPtr;
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->setup();
+        ofAppPtr->update();
+    }
+    ofNotifyEvent(ofEvents.setup, voidEventArgs);
+    ofNotifyEvent(ofEvents.update, voidEventArgs);
+    glutMainLoop();
+}
+
+void ofAppGlutWindow::hideCursor() { glutSetCursor(GLUT_CURSOR_NONE); }
+
+void ofAppGlutWindow::showCursor() { glutSetCursor(GLUT_CURSOR_LEFT_ARROW); }
+
+void ofAppGlutWindow::setWindowPosition(int x, int y) { glutPositionWindow(x, y); }
+
+void ofAppGlutWindow::setWindowShape(int w, int h) {
+    glutReshapeWindow(w, h);
+    requestedWidth = w;
+    requestedHeight = h;
+}
+
+int ofAppGlutWindow::getFrameNum() { return nFrameCount; }
+
+float ofAppGlutWindow::getFrameRate() { return frameRate; }
+
+double ofAppGlutWindow::getLastFrameTime() { return lastFrameTime; }
+
+ofPoint ofAppGlutWindow::getWindowPosition() {
+    return ofPoint(static_cast<float>(glutGet(GLUT_WINDOW_X)), static_cast<float>(glutGet(GLUT_WINDOW_Y)), 0.0f);
+}
+
+ofPoint ofAppGlutWindow::getWindowSize() {
+    return ofPoint(static_cast<float>(windowW), static_cast<float>(windowH), 0.0f);
+}
+
+ofPoint ofAppGlutWindow::getScreenSize() {
+    return ofPoint(static_cast<float>(glutGet(GLUT_SCREEN_WIDTH)), static_cast<float>(glutGet(GLUT_SCREEN_HEIGHT)),
+                   0.0f);
+}
+
+void ofAppGlutWindow::setFrameRate(float targetRate) {
+    if (targetRate == 0.0f) {
+        bFrameRateSet = false;
+        return;
+    }
+    bFrameRateSet = true;
+    millisForFrame = static_cast<int>((1.0f / targetRate) * 1000.0f);
+    frameRate = targetRate;
+}
+
+void ofAppGlutWindow::setWindowTitle(std::string title) { glutSetWindowTitle(title.c_str()); }
+
+int ofAppGlutWindow::getWindowMode() { return windowMode; }
+
+void ofAppGlutWindow::setFullscreen(bool fullscreen) {
+    if (windowMode == OF_GAME_MODE) {
+        return;
+    }
+    const int wanted = fullscreen ? OF_FULLSCREEN : OF_WINDOW;
+    if (windowMode != wanted) {
+        windowMode = wanted;
+        bNewScreenMode = true;
+    }
+}
+
+void ofAppGlutWindow::toggleFullscreen() {
+    if (windowMode == OF_GAME_MODE) {
+        return;
+    }
+    windowMode = windowMode == OF_WINDOW ? OF_FULLSCREEN : OF_WINDOW;
+    bNewScreenMode = true;
+}
+
+void ofAppGlutWindow::enableSetupScreen() { bEnableSetupScreen = true; }
+
+void ofAppGlutWindow::disableSetupScreen() { bEnableSetupScreen = false; }
+
+void ofAppGlutWindow::display() {
+    static ofEventArgs voidEventArgs;
+
+    applyPendingScreenMode();
+
+    int viewportHeight = ofGetHeight();
+    if (viewportHeight <= 0) {
+        viewportHeight = 1;
+    }
+    glViewport(0, 0, ofGetWidth(), viewportHeight);
+
+    const float* bgPtr = ofBgColorPtr();
+    const bool bClearAuto = ofbClearBg();
+
+    if (bClearAuto || nFrameCount < kFramesClearedAtStart) {
+        clearToBackground(bgPtr);
+    }
+
+    if (bEnableSetupScreen) {
+        ofSetupScreen();
+    }
+
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->draw();
+    }
+    ofNotifyEvent(ofEvents.draw, voidEventArgs);
+
+    // With automatic clearing off, the frames right after a reshape (and the
+    // first frames of the run) show the background only.
+    if (!bClearAuto && nFramesSinceWindowResized < kFramesClearedAtStart) {
+        clearToBackground(bgPtr);
+    }
+
+    glutSwapBuffers();
+
+    nFramesSinceWindowResized++;
+    updateFrameTiming();
+    nFrameCount++;
+}
+
+void ofAppGlutWindow::idle_cb() {
+    static ofEventArgs voidEventArgs;
+
+    if (nFrameCount != 0 && bFrameRateSet) {
+        diffMillis = ofGetElapsedTimeMillis() - prevMillis;
+        if (diffMillis <= millisForFrame) {
+            usleep(static_cast<useconds_t>(millisForFrame - diffMillis) * 1000);
+        }
+    }
+    prevMillis = ofGetElapsedTimeMillis();
+
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->update();
+    }
+    ofNotifyEvent(ofEvents.update, voidEventArgs);
+
+    glutPostRedisplay();
+}
+
+void ofAppGlutWindow::resize_cb(int w, int h) {
+    static ofResizeEventArgs resizeEventArgs;
+    windowW = w;
+    windowH = h;
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->windowResized(w, h);
+    }
+    resizeEventArgs.width = w;
+    resizeEventArgs.height = h;
+    ofNotifyEvent(ofEvents.windowResized, resizeEventArgs);
+    nFramesSinceWindowResized = 0;
+}
+
+void ofAppGlutWindow::keyboard_cb(unsigned char key, int /*x*/, int /*y*/) {
+    static ofKeyEventArgs keyEventArgs;
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->keyPressed(key);
+    }
+    notifyKey(ofEvents.keyPressed, keyEventArgs, key);
+    if (key == kEscape) {
+        exitApp();
+    }
+}
+
+void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int /*x*/, int /*y*/) {
+    static ofKeyEventArgs keyEventArgs;
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->keyReleased(key);
+    }
+    notifyKey(ofEvents.keyReleased, keyEventArgs, key);
+}
+
+void ofAppGlutWindow::special_key_cb(int key, int /*x*/, int /*y*/) {
+    static ofKeyEventArgs keyEventArgs;
+    const int code = key | kSpecialKeyFlag;
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->keyPressed(code);
+    }
+    notifyKey(ofEvents.keyPressed, keyEventArgs, code);
+}
+
+void ofAppGlutWindow::special_key_up_cb(int key, int /*x*/, int /*y*/) {
+    static ofKeyEventArgs keyEventArgs;
+    const int code = key | kSpecialKeyFlag;
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->keyReleased(code);
+    }
+    notifyKey(ofEvents.keyReleased, keyEventArgs, code);
+}
+
+void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
+    static ofMouseEventArgs mouseEventArgs;
+    if (nFrameCount == 0) {
+        return;  // no mouse input until the first frame is on screen
+    }
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->mouseX = x;
+        ofAppPtr->mouseY = y;
+    }
+    if (state == GLUT_DOWN) {
+        if (ofAppPtr != nullptr) {
+            ofAppPtr->mousePressed(x, y, button);
+        }
+        mouseEventArgs.button = button;
+        notifyMouse(ofEvents.mousePressed, mouseEventArgs, x, y);
+    } else if (state == GLUT_UP) {
+        if (ofAppPtr != nullptr) {
+            ofAppPtr->mouseReleased(x, y, button);
+            ofAppPtr->mouseReleased();
+        }
+        mouseEventArgs.button = button;
+        notifyMouse(ofEvents.mouseReleased, mouseEventArgs, x, y);
+    }
+    buttonInUse = button;
+}
+
+void ofAppGlutWindow::motion_cb(int x, int y) {
+    static ofMouseEventArgs mouseEventArgs;
+    if (nFrameCount == 0) {
+        return;
+    }
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->mouseX = x;
+        ofAppPtr->mouseY = y;
+        ofAppPtr->mouseDragged(x, y, buttonInUse);
+    }
+    mouseEventArgs.button = buttonInUse;
+    notifyMouse(ofEvents.mouseDragged, mouseEventArgs, x, y);
+}
+
+void ofAppGlutWindow::passive_motion_cb(int x, int y) {
+    static ofMouseEventArgs mouseEventArgs;
+    if (nFrameCount == 0) {
+        return;
+    }
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->mouseX = x;
+        ofAppPtr->mouseY = y;
+        ofAppPtr->mouseMoved(x, y);
+    }
+    notifyMouse(ofEvents.mouseMoved, mouseEventArgs, x, y);
+}
+
+void ofAppGlutWindow::exitApp() {
+    ofLog(OF_LOG_VERBOSE, "GLUT OF app is being terminated!");
+    exit(0);
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the particle sketch.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}" libgl1-mesa-dri
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOF_SANITIZE=OFF -DOF_BUILD_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target particles osc-play
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No display: the sketch needs an X display to open its window." >&2
+    echo "Run it under a virtual one with:" >&2
+    echo "  xvfb-run -a -s '-screen 0 1024x768x24' build/particles" >&2
+    exit 1
+fi
+exec build/particles
