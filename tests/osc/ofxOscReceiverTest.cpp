@@ -1,0 +1,293 @@
+// The receiver over real UDP on 127.0.0.1: delivery, order, bundles, set-up
+// and shut-down in every state, and intake of malformed datagrams.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "CaptureStream.h"
+#include "OscTestHelpers.h"
+#include "ofxOscReceiver.h"
+
+namespace {
+
+constexpr std::size_t kPacketBufferSize = 1024;
+// A liveness bound, not a speed figure: a lost wake-up would hang for ever.
+constexpr std::chrono::seconds kPromptly{2};
+constexpr int kBindAttempts = 5;
+
+// Binds a port that was free a moment ago, retrying if another test took it.
+int setupOnFreePort(ofxOscReceiver& receiver) {
+    for (int attempt = 1;; ++attempt) {
+        int port = freeUdpPort();
+        try {
+            receiver.setup(port);
+            return port;
+        } catch (const std::runtime_error&) {
+            if (attempt == kBindAttempts) throw;
+        }
+    }
+}
+
+template <typename F>
+std::chrono::steady_clock::duration timed(F&& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::steady_clock::now() - start;
+}
+
+std::set<int> openDescriptors() {
+    std::set<int> fds;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (dirent* entry = readdir(dir)) {
+            int fd = std::atoi(entry->d_name);
+            if (entry->d_name[0] != '.' && fd != dirfd(dir)) fds.insert(fd);
+        }
+        closedir(dir);
+    }
+    return fds;
+}
+
+}  // namespace
+
+TEST(OscReceiver, ThreeFloatsArriveWithTheSender) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    char buffer[kPacketBufferSize];
+    osc::OutboundPacketStream p(buffer, sizeof buffer);
+    p << osc::BeginMessage("/msaremote/accelerometer") << 0.1f << -0.2f << 0.98f << osc::EndMessage;
+    sender.send(p);
+
+    ASSERT_TRUE(pollUntil([&] { return receiver.hasWaitingMessages(); }));
+    ofxOscMessage m;
+    ASSERT_TRUE(receiver.getNextMessage(&m));
+    EXPECT_EQ(m.getAddress(), "/msaremote/accelerometer");
+    ASSERT_EQ(m.getNumArgs(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m.getArgType(i), ofxOscTypeFloat);
+    EXPECT_EQ(m.getArgAsFloat(0), 0.1f);
+    EXPECT_EQ(m.getArgAsFloat(1), -0.2f);
+    EXPECT_EQ(m.getArgAsFloat(2), 0.98f);
+    EXPECT_EQ(m.getRemoteHost(), "127.0.0.1");
+    EXPECT_EQ(m.getRemotePort(), sender.port());
+    EXPECT_FALSE(receiver.hasWaitingMessages());
+}
+
+TEST(OscReceiver, NestedBundlesArriveDepthFirstWithThePacketsSender) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    char buffer[kPacketBufferSize];
+    osc::OutboundPacketStream p(buffer, sizeof buffer);
+    p << osc::BeginBundle(1234) << osc::BeginMessage("/a") << 1 << osc::EndMessage
+      << osc::BeginBundle() << osc::BeginMessage("/b") << 2 << osc::EndMessage << osc::EndBundle
+      << osc::BeginMessage("/c") << 3 << osc::EndMessage << osc::EndBundle;
+    sender.send(p);
+
+    auto got = takeMessages(receiver, 3);
+    ASSERT_EQ(got.size(), 3u);
+    const char* addresses[] = {"/a", "/b", "/c"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i].getAddress(), addresses[i]);
+        EXPECT_EQ(got[i].getArgAsInt32(0), i + 1);
+        EXPECT_EQ(got[i].getRemoteHost(), "127.0.0.1");
+        EXPECT_EQ(got[i].getRemotePort(), sender.port());
+    }
+}
+
+TEST(OscReceiver, DatagramsComeOutInArrivalOrderWithTheirTypes) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    constexpr int kCount = 50;
+    for (int i = 0; i < kCount; ++i) {
+        char buffer[kPacketBufferSize];
+        osc::OutboundPacketStream p(buffer, sizeof buffer);
+        if (i % 2 == 0) {
+            p << osc::BeginMessage("/mixed") << i << 1.5f << "text" << osc::EndMessage;
+        } else {
+            p << osc::BeginMessage("/empty") << osc::EndMessage;
+        }
+        sender.send(p);
+    }
+    auto got = takeMessages(receiver, kCount);
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 2 == 0) {
+            ASSERT_EQ(got[i].getNumArgs(), 3);
+            EXPECT_EQ(got[i].getArgType(0), ofxOscTypeInt32);
+            EXPECT_EQ(got[i].getArgType(1), ofxOscTypeFloat);
+            EXPECT_EQ(got[i].getArgType(2), ofxOscTypeString);
+            EXPECT_EQ(got[i].getArgAsInt32(0), i);
+            EXPECT_EQ(got[i].getArgAsFloat(1), 1.5f);
+            EXPECT_EQ(got[i].getArgAsString(2), "text");
+        } else {
+            EXPECT_EQ(got[i].getAddress(), "/empty");
+            EXPECT_EQ(got[i].getNumArgs(), 0);
+        }
+    }
+}
+
+TEST(OscReceiver, EmptyQueueLeavesTheCallersMessageAlone) {
+    ofxOscReceiver receiver;
+    setupOnFreePort(receiver);
+    ofxOscMessage m;
+    m.setAddress("/untouched");
+    m.setRemoteEndpoint("1.2.3.4", 5);
+    EXPECT_FALSE(receiver.hasWaitingMessages());
+    EXPECT_FALSE(receiver.getNextMessage(&m));
+    EXPECT_EQ(m.getAddress(), "/untouched");
+    EXPECT_EQ(m.getRemoteHost(), "1.2.3.4");
+    EXPECT_EQ(m.getNumArgs(), 0);
+}
+
+TEST(OscReceiver, BindFailureThrowsUnchangedAndStartsNoThread) {
+    int occupant = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(bind(occupant, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(getsockname(occupant, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const int busyPort = ntohs(addr.sin_port);
+
+    ofxOscReceiver receiver;
+    const int threadsBefore = threadCount();
+    try {
+        receiver.setup(busyPort);
+        FAIL() << "setup on a bound port did not throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "unable to bind udp socket\n");
+    }
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_FALSE(receiver.hasWaitingMessages());
+    receiver.shutdown();  // nothing to stop
+    receiver.shutdown();
+    close(occupant);
+}
+
+TEST(OscReceiver, SecondSetupMovesPortAndKeepsQueuedMessages) {
+    ofxOscReceiver receiver;
+    int firstPort = setupOnFreePort(receiver);
+    {
+        LoopbackSender sender(firstPort);
+        char buffer[kPacketBufferSize];
+        osc::OutboundPacketStream p(buffer, sizeof buffer);
+        p << osc::BeginMessage("/before") << osc::EndMessage;
+        sender.send(p);
+    }
+    ASSERT_TRUE(pollUntil([&] { return receiver.hasWaitingMessages(); }));
+
+    LoopbackSender sender(setupOnFreePort(receiver));
+    char buffer[kPacketBufferSize];
+    osc::OutboundPacketStream p(buffer, sizeof buffer);
+    p << osc::BeginMessage("/after") << osc::EndMessage;
+    sender.send(p);
+
+    auto got = takeMessages(receiver, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].getAddress(), "/before");
+    EXPECT_EQ(got[1].getAddress(), "/after");
+}
+
+TEST(OscReceiver, DestructionWithoutTrafficIsPromptAndFreesTheQueue) {
+    auto receiver = std::make_unique<ofxOscReceiver>();
+    LoopbackSender sender(setupOnFreePort(*receiver));
+    char buffer[kPacketBufferSize];
+    osc::OutboundPacketStream p(buffer, sizeof buffer);
+    p << osc::BeginBundleImmediate << osc::BeginMessage("/left") << 1 << "behind" << osc::EndMessage
+      << osc::BeginMessage("/left") << 2.0f << osc::EndMessage << osc::EndBundle;
+    sender.send(p);
+    ASSERT_TRUE(pollUntil([&] { return receiver->hasWaitingMessages(); }));
+    // LeakSanitizer reports the two queued messages if destruction keeps them.
+    EXPECT_LT(timed([&] { receiver.reset(); }), kPromptly);
+}
+
+TEST(OscReceiver, ShutdownRightAfterSetupIsPrompt) {
+    // The break can land before the listener starts waiting on the socket;
+    // repeat often enough that the race is met.
+    constexpr int kRounds = 200;
+    ofxOscReceiver receiver;
+    int port = setupOnFreePort(receiver);
+    receiver.shutdown();
+    for (int round = 0; round < kRounds; ++round) {
+        receiver.setup(port);
+        ASSERT_LT(timed([&] { receiver.shutdown(); }), kPromptly) << "round " << round;
+    }
+    receiver.shutdown();  // already idle: nothing happens
+}
+
+TEST(OscReceiver, NeverSetUpReceiverShutsDownAndDestroysQuietly) {
+    CaptureStream capture(CaptureStream::Stderr);
+    {
+        ofxOscReceiver receiver;
+        receiver.shutdown();
+    }
+    EXPECT_EQ(capture.text(), "");
+}
+
+TEST(OscReceiver, MalformedDatagramIsDroppedWithOneLineAndListeningGoesOn) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    CaptureStream capture(CaptureStream::Stderr);
+    // A bundle element that claims 0xFFFFFFFC bytes.
+    sender.sendBytes(std::string("#bundle\0\0\0\0\0\0\0\0\1\xFF\xFF\xFF\xFC/a\0\0", 24));
+    char buffer[kPacketBufferSize];
+    osc::OutboundPacketStream p(buffer, sizeof buffer);
+    p << osc::BeginMessage("/good") << 5 << osc::EndMessage;
+    sender.send(p);
+
+    auto got = takeMessages(receiver, 1);
+    std::string err = capture.text();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].getAddress(), "/good");
+    EXPECT_EQ(err.rfind("ofxOscReceiver: dropped malformed packet from 127.0.0.1:" +
+                            std::to_string(sender.port()) + ": ",
+                        0),
+              0u)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(receiver.hasWaitingMessages());
+}
+
+TEST(OscReceiver, FailingRunLoopStillLetsShutdownReturn) {
+    // Close the socket under the running loop, then wake it through its
+    // pipe without a break request: the next select() fails and oscpack
+    // throws "select failed\n" out of Run().
+    const std::set<int> before = openDescriptors();
+    const int threadsBefore = threadCount();
+    ofxOscReceiver receiver;
+    setupOnFreePort(receiver);
+    ASSERT_TRUE(pollUntil([&] { return threadCount() == threadsBefore + 1; }));
+    int socketFd = -1;
+    int pipeWriteFd = -1;
+    for (int fd : openDescriptors()) {
+        struct stat st;
+        if (before.count(fd) || fstat(fd, &st) != 0) continue;
+        if (S_ISSOCK(st.st_mode)) socketFd = fd;
+        if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) pipeWriteFd = fd;
+    }
+    ASSERT_GE(socketFd, 0);
+    ASSERT_GE(pipeWriteFd, 0);
+
+    // Give the socket's number to a placeholder so oscpack's later close()
+    // closes that instead of a descriptor someone else may have opened.
+    int placeholder = open("/dev/null", O_RDONLY);
+    ASSERT_GE(placeholder, 0);
+    close(socketFd);
+    ASSERT_EQ(write(pipeWriteFd, "!", 1), 1);
+    EXPECT_TRUE(pollUntil([&] { return threadCount() == threadsBefore; })) << "loop did not fail";
+    ASSERT_EQ(dup2(placeholder, socketFd), socketFd);
+    close(placeholder);
+
+    EXPECT_LT(timed([&] { receiver.shutdown(); }), kPromptly);
+}
