@@ -1,0 +1,99 @@
+# End-to-end helpers: a private Xvfb per test, the real program started on it,
+# screenshots read back pixel by pixel. Sourced by the *_test.sh scripts.
+#
+# Every wait polls against a deadline instead of sleeping a fixed time.
+
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d)
+E2E_PIDS=()
+XVFB_PID=""
+APP_PID=""
+
+cleanup() {
+    local pid
+    for pid in ${APP_PID:-} "${E2E_PIDS[@]}" ${XVFB_PID:-}; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$E2E_TMP/app.out" ]; then
+        echo "--- program stdout (tail)" >&2
+        tail -n 20 "$E2E_TMP/app.out" >&2
+    fi
+    if [ -f "$E2E_TMP/app.err" ]; then
+        echo "--- program stderr (tail)" >&2
+        tail -n 20 "$E2E_TMP/app.err" >&2
+    fi
+    exit 1
+}
+
+# wait_until <seconds> <command...>: polls every 50 ms until the command
+# succeeds; fails when the deadline passes.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        if [ $SECONDS -ge $deadline ]; then
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# Starts a 1024x768 Xvfb on a free display and exports DISPLAY.
+start_xvfb() {
+    local fifo="$E2E_TMP/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local display
+    read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
+    export DISPLAY=":$display"
+}
+
+# start_app <program> [args...]: runs it on the display, output in files.
+start_app() {
+    "$@" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
+    APP_PID=$!
+}
+
+# Waits for the program to end and prints its exit status.
+app_status() {
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    echo "$status"
+}
+
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# Takes a screenshot of the whole screen into $E2E_TMP/shot.ppm.
+screenshot() {
+    import -display "$DISPLAY" -window root "ppm:$E2E_TMP/shot.ppm" 2>/dev/null
+}
+
+# pixel <x> <y>: "r,g,b" of the last screenshot.
+pixel() {
+    convert "$E2E_TMP/shot.ppm" -crop "1x1+$1+$2" -depth 8 txt:- |
+        sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# count_colour <x> <y> <w> <h> <r,g,b>: pixels of exactly that colour in the
+# rectangle of the last screenshot.
+count_colour() {
+    convert "$E2E_TMP/shot.ppm" -crop "$3x$4+$1+$2" +repage \
+        -fill black +opaque "rgb($5)" -fill white -opaque "rgb($5)" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Fresh screenshot, then checks one pixel.
+screen_pixel_is() {
+    screenshot && [ "$(pixel "$1" "$2")" = "$3" ]
+}
