@@ -1,0 +1,173 @@
+// osc-play: a small OSC sender for trying the sketch without a tracker or a
+// phone. Usage text below; exit status 0 on success, 1 when sending fails,
+// 2 on bad arguments.
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ip/UdpSocket.h>
+#include <osc/OscOutboundPacketStream.h>
+
+#include "CursorPath.h"
+#include "TuioCursorSender.h"
+
+namespace {
+
+constexpr const char* kDefaultHost = "127.0.0.1";
+constexpr int kDefaultPort = 12345;
+constexpr double kDefaultGestureSeconds = 2.0;
+constexpr int kMaxPort = 65535;
+constexpr std::size_t kTiltBufferSize = 256;
+constexpr const char* kAccelerometerAddress = "/msaremote/accelerometer";
+
+constexpr int kExitSendFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "usage: osc-play [--host HOST] [--port PORT] COMMAND ARGS...\n"
+    "\n"
+    "commands (positions normalised 0..1, y downward; SECONDS default 2):\n"
+    "  line X0 Y0 X1 Y1 [SECONDS]   drag a TUIO cursor from (X0,Y0) to (X1,Y1)\n"
+    "  circle CX CY R [SECONDS]     drag a TUIO cursor once round a circle\n"
+    "  tilt X Y Z                   send one accelerometer reading\n"
+    "\n"
+    "Cursors go to \"/tuio/2Dcur\" as TUIO 1.1 frames at 60 per second; tilts go\n"
+    "to \"/msaremote/accelerometer\" as three floats. Default 127.0.0.1 port 12345.\n";
+
+struct UsageError {
+    std::string what;
+};
+
+double parseNumber(const char* text, const char* name) {
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+        throw UsageError{std::string(name) + " is not a number: \"" + text + "\""};
+    }
+    return value;
+}
+
+int parsePort(const char* text) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > kMaxPort) {
+        throw UsageError{std::string("port must be 1..65535: \"") + text + "\""};
+    }
+    return static_cast<int>(value);
+}
+
+// IPv4 address in host byte order, from a dotted quad or a host name.
+unsigned long resolveHost(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
+        throw UsageError{"unknown host \"" + host + "\""};
+    }
+    unsigned long address = ntohl(reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+    freeaddrinfo(found);
+    return address;
+}
+
+double optionalSeconds(const std::vector<const char*>& args, std::size_t index) {
+    if (args.size() <= index) return kDefaultGestureSeconds;
+    double seconds = parseNumber(args[index], "SECONDS");
+    if (seconds <= 0.0) throw UsageError{"SECONDS must be positive"};
+    return seconds;
+}
+
+void expectCount(const std::vector<const char*>& args, std::size_t least, std::size_t most) {
+    if (args.size() < least || args.size() > most) {
+        throw UsageError{std::string("wrong number of arguments for ") + args[0]};
+    }
+}
+
+float arg(const std::vector<const char*>& args, std::size_t index, const char* name) {
+    return static_cast<float>(parseNumber(args[index], name));
+}
+
+void sendTilt(UdpTransmitSocket& socket, float x, float y, float z) {
+    char buffer[kTiltBufferSize];
+    osc::OutboundPacketStream p(buffer, sizeof buffer);
+    p << osc::BeginMessage(kAccelerometerAddress) << x << y << z << osc::EndMessage;
+    socket.Send(p.Data(), p.Size());
+}
+
+int run(int argc, char** argv) {
+    std::string host = kDefaultHost;
+    int port = kDefaultPort;
+    std::vector<const char*> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if ((a == "--host" || a == "--port") && args.empty()) {
+            if (i + 1 >= argc) throw UsageError{a + " needs a value"};
+            if (a == "--host") host = argv[++i];
+            else port = parsePort(argv[++i]);
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    if (args.empty()) throw UsageError{"no command"};
+
+    const std::string command = args[0];
+    if (command != "line" && command != "circle" && command != "tilt") {
+        throw UsageError{"unknown command \"" + command + "\""};
+    }
+    // Check every argument before sending anything.
+    std::unique_ptr<CursorPath> path;
+    double seconds = 0.0;
+    float tilt[3] = {0, 0, 0};
+    if (command == "line") {
+        expectCount(args, 5, 6);
+        path = std::make_unique<LinePath>(arg(args, 1, "X0"), arg(args, 2, "Y0"), arg(args, 3, "X1"),
+                                          arg(args, 4, "Y1"));
+        seconds = optionalSeconds(args, 5);
+    } else if (command == "circle") {
+        expectCount(args, 4, 5);
+        path = std::make_unique<CirclePath>(arg(args, 1, "CX"), arg(args, 2, "CY"), arg(args, 3, "R"));
+        seconds = optionalSeconds(args, 4);
+    } else {
+        expectCount(args, 4, 4);
+        for (int k = 0; k < 3; ++k) tilt[k] = arg(args, static_cast<std::size_t>(k + 1), "tilt value");
+    }
+
+    UdpTransmitSocket socket(IpEndpointName(resolveHost(host), port));
+    if (path) {
+        TuioCursorSender(socket).play(*path, seconds);
+    } else {
+        sendTilt(socket, tilt[0], tilt[1], tilt[2]);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "osc-play: %s\n\n%s", e.what.c_str(), kUsage);
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::string what = e.what();  // oscpack's texts end in a newline already
+        if (what.empty() || what.back() != '\n') what += '\n';
+        std::fprintf(stderr, "osc-play: %s", what.c_str());
+        return kExitSendFailed;
+    }
+}
