@@ -11,13 +11,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOF_SANITIZE=ON -DOF_BUILD_TESTS=ON -DOF_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
-run_ctest() {
-    (cd build && ctest --output-on-failure -j"$(nproc)" "$@")
-}
-
+cd build
 if [ -z "${DISPLAY:-}" ]; then
-    export -f run_ctest
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c 'run_ctest "$@"' _ "$@"
-else
-    run_ctest "$@"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$(nproc)" "$@"
 fi
+exec ctest --output-on-failure -j"$(nproc)" "$@"
