@@ -99,11 +99,13 @@ void ofxOscReceiver::shutdown() {
     listenSocket = nullptr;
 }
 
-bool ofxOscReceiver::hasWaitingMessages() {
+bool ofxOscReceiver::hasWaitingMessages() { return getNumWaitingMessages() > 0; }
+
+std::size_t ofxOscReceiver::getNumWaitingMessages() {
     grabMutex();
     std::size_t waiting = messageQueue.size();
     releaseMutex();
-    return waiting > 0;
+    return waiting;
 }
 
 bool ofxOscReceiver::getNextMessage(ofxOscMessage* message) {

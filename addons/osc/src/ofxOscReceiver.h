@@ -33,6 +33,10 @@ public:
 
     bool hasWaitingMessages();
 
+    // Messages queued right now. A consumer that takes only this many per
+    // frame cannot be kept busy for ever by a fast sender.
+    std::size_t getNumWaitingMessages();
+
     // Moves the oldest queued message into *message, which must hold no
     // arguments (its arguments are appended). False when the queue is empty.
     bool getNextMessage(ofxOscMessage* message);
