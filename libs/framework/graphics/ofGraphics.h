@@ -46,6 +46,13 @@ extern int curveResolution;       // points per curve segment (20)
 extern ofStyle currentStyle;
 extern std::vector<ofStyle> styleHistory;
 
+// Vertex lists of the shape being built: pointers to triples of doubles
+// (x, y, 0) owned by the shape layer, valid until the shape ends. Read only.
+extern std::vector<double*> polyVertices;   // straight and computed curve vertices
+extern std::vector<double*> curveVertices;  // control points of the curve in progress
+extern std::vector<double*> newVectrices;   // intersection points made by the tessellator
+extern std::vector<float> tessVertices;     // x, y, z of the primitive being emitted
+
 // --- state and screen ---------------------------------------------------
 bool ofbClearBg();
 float* ofBgColorPtr();            // r, g, b, a on a 0-1 scale
