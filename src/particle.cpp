@@ -1,3 +1,8 @@
 #include "particle.h"
 
-void particle::update() {}
+void particle::update() {
+    pos.x += vel.x;
+    pos.y += vel.y;
+    vel.x = static_cast<float>(vel.x * kDamping);
+    vel.y = static_cast<float>(vel.y * kDamping);
+}

@@ -1,17 +1,198 @@
+// The sketch's frame: take in OSC, move the trail and the particles, draw
+// them, then shake the particles. Drawing state is deliberately carried from
+// one frame into the next (the first trail circle uses the colour the
+// previous frame ended with).
 #include "testApp.h"
 
+#include <cstdio>
+#include <iostream>
+
+#include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofMath.h"
+#include "ofUtils.h"
+#include "ofxOscMessage.h"
+#include "pixelCoordinate.h"
 
-void testApp::setup() { ofBackground(255, 100, 0); }
+namespace {
+const char* const kCursorAddress = "/tuio/2Dcur";
+const char* const kAccelerometerAddress = "/msaremote/accelerometer";
+const char* const kCursorUpdateCommand = "set";
+}  // namespace
 
-void testApp::update() {}
+void testApp::setup() {
+    ofBackground(255, 100, 0);
+    startListening();
+    readoutX = 0;
+    readoutY = 0;
+}
 
-void testApp::draw() {}
+void testApp::startListening() {
+    std::cout << "listening for osc messages on port " << kOscPort << "\n";
+    try {
+        receiver.setup(kOscPort);
+    } catch (const std::exception& e) {
+        // Another program holds the port: the sketch still works by mouse.
+        std::string reason = e.what();
+        while (!reason.empty() && reason.back() == '\n') {
+            reason.pop_back();
+        }
+        std::fprintf(stderr, "cannot listen for osc messages on port %d (%s): running without osc\n", kOscPort,
+                     reason.c_str());
+    }
+}
+
+void testApp::update() {
+    drainOscMessages();
+    moveTrail();
+    moveParticles();
+}
+
+void testApp::drainOscMessages() {
+    // Only what is queued now: later arrivals wait for the next frame, so a
+    // peer sending faster than we drain cannot stall the frame loop.
+    size_t budget = receiver.getNumWaitingMessages();
+    while (budget > 0 && receiver.hasWaitingMessages()) {
+        --budget;
+        ofxOscMessage m;
+        receiver.getNextMessage(&m);
+        const std::string address = m.getAddress();
+        if (address == kCursorAddress) {
+            handleCursor(m);
+        } else if (address == kAccelerometerAddress) {
+            handleAccelerometer(m);
+        }
+    }
+}
+
+void testApp::handleCursor(const ofxOscMessage& m) {
+    // TUIO sends "alive" (session ids) and "fseq" (frame number) at the same
+    // address with every frame; only "set" carries a cursor position.
+    if (m.getNumArgs() <= 3 || m.getArgType(0) != ofxOscTypeString ||
+        m.getArgAsString(0) != kCursorUpdateCommand) {
+        return;
+    }
+    const int cursorId = m.getArgAsInt32(1);
+    const float x = m.getArgAsFloat(2);  // 0-1 across the window
+    const float y = m.getArgAsFloat(3);  // 0-1 down the window
+    std::cout << cursorId << " " << x << " " << y << std::endl;
+
+    const float px = static_cast<float>(ofGetWidth()) * x;
+    const float py = static_cast<float>(ofGetHeight()) * y;
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+        return;
+    }
+    mouseDragged(truncateToPixel(px), truncateToPixel(py), 0);
+}
+
+void testApp::handleAccelerometer(const ofxOscMessage& m) {
+    accel[0] = m.getArgAsFloat(0);
+    accel[1] = m.getArgAsFloat(1);
+    accel[2] = m.getArgAsFloat(2);
+    std::cout << accel[0] << " " << accel[1] << " " << accel[2] << std::endl;
+}
+
+void testApp::moveTrail() {
+    for (size_t i = 0; i < trailPoints.size(); i++) {
+        trailPoints[i].x += ofRandom(-kTrailJitter, kTrailJitter);
+        trailPoints[i].y += ofRandom(-kTrailJitter, kTrailJitter);
+        trailPoints[i].y += kTiltPush * accel[0];
+        trailPoints[i].x += kTiltPush * accel[1];
+    }
+}
+
+void testApp::moveParticles() {
+    // The cap sits inside the loop: at most one particle leaves per step, from
+    // the front, while the index keeps advancing, so a frame that starts with
+    // too many passes over some survivors without stepping them.
+    for (size_t i = 0; i < particles.size(); i++) {
+        particles[i].update();
+        particles[i].pos.y += kTiltPush * accel[0];
+        particles[i].pos.x += kTiltPush * accel[1];
+        if (particles.size() > kMaxParticles) {
+            particles.erase(particles.begin());
+        }
+    }
+}
+
+void testApp::draw() {
+    ofNoFill();
+    drawTrail();
+    drawParticles();
+    shakeParticles();
+    drawStatus();
+}
+
+void testApp::drawTrail() {
+    // The curve runs from the second to the second-to-last point, in the
+    // colour the previous frame left.
+    ofBeginShape();
+    for (const ofPoint& p : trailPoints) {
+        ofCurveVertex(p.x, p.y);
+    }
+    ofEndShape(false);
+
+    // Colour and fill are set after each circle, so each applies to the next
+    // one: the first circle is an outline in the carried-over colour.
+    const float radius = accel[0] * kTrailCircleScale;
+    for (const ofPoint& p : trailPoints) {
+        ofCircle(p.x, p.y, radius);
+        ofSetColor(truncateToPixel(p.y), truncateToPixel(0.25 * p.y), 0);
+        ofFill();
+    }
+}
+
+void testApp::drawParticles() {
+    ofFill();
+    ofSetColor(255, 0, 0);
+    for (const particle& p : particles) {
+        ofCircle(p.pos.x, p.pos.y, kParticleRadius);
+    }
+
+    // Opened filled and closed as an outline: drawn as an open line through
+    // the particles, oldest to newest.
+    ofBeginShape();
+    ofNoFill();
+    ofSetColor(240, 0, 0);
+    ofEnableSmoothing();
+    for (const particle& p : particles) {
+        ofVertex(p.pos.x, p.pos.y);
+    }
+    ofEndShape(false);
+}
+
+void testApp::shakeParticles() {
+    for (particle& p : particles) {
+        p.pos.x += ofRandom(-kParticleShake, kParticleShake);
+        p.pos.y += ofRandom(-kParticleShake, kParticleShake);
+    }
+}
+
+void testApp::drawStatus() {
+    ofDrawBitmapString("listening for osc messages on port" + ofToString(kOscPort), 10, 20);
+    ofDrawBitmapString("mouse: " + ofToString(readoutX, 4) + " " + ofToString(readoutY, 4), 430, 20);
+}
+
+void testApp::mouseDragged(int x, int y, int /*button*/) {
+    trailPoints.push_back(ofPoint(static_cast<float>(x), static_cast<float>(y), 0.0f));
+    for (int i = 0; i < kParticlesPerDrag; i++) {
+        particle p;
+        p.pos.set(static_cast<float>(x), static_cast<float>(y), 0.0f);
+        // The first draw is the y velocity, the second the x velocity.
+        const float first = ofRandom(-1.0f, 1.0f);
+        const float second = ofRandom(-1.0f, 1.0f);
+        p.vel.set(second, first, 0.0f);
+        particles.push_back(p);
+    }
+}
+
+void testApp::mousePressed(int /*x*/, int /*y*/, int /*button*/) {
+    trailPoints.clear();
+    particles.clear();
+}
 
 void testApp::windowResized(int /*w*/, int /*h*/) {}
 void testApp::keyPressed(int /*key*/) {}
 void testApp::keyReleased(int /*key*/) {}
 void testApp::mouseMoved(int /*x*/, int /*y*/) {}
-void testApp::mouseDragged(int /*x*/, int /*y*/, int /*button*/) {}
-void testApp::mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
 void testApp::mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}

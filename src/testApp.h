@@ -1,14 +1,28 @@
-// testApp: the particle sketch.
+// testApp: the particle sketch. Dragging lays a wobbling trail and sprays
+// particles joined by a red line; a press clears; TUIO cursors and a phone's
+// accelerometer play it over OSC.
 #pragma once
 
 #include <vector>
 
 #include "ofBaseApp.h"
 #include "ofTypes.h"
+#include "ofxOscReceiver.h"
 #include "particle.h"
+
+class ofxOscMessage;
 
 class testApp : public ofBaseApp {
 public:
+    static constexpr int kOscPort = 12345;             // UDP, every local address
+    static constexpr size_t kMaxParticles = 600;       // the oldest go beyond this
+    static constexpr int kParticlesPerDrag = 5;
+    static constexpr float kTiltPush = 20.0f;          // pixels per frame per unit of tilt
+    static constexpr float kTrailCircleScale = 200.0f; // circle radius per unit of tilt
+    static constexpr float kParticleRadius = 10.0f;
+    static constexpr float kTrailJitter = 3.0f;        // pixels per frame, each axis
+    static constexpr float kParticleShake = 2.25f;     // pixels per frame, each axis
+
     void setup() override;
     void update() override;
     void draw() override;
@@ -22,6 +36,24 @@ public:
     void mouseReleased(int x, int y, int button) override;
     using ofBaseApp::mouseReleased;
 
-    std::vector<ofPoint> trailPoints;
-    std::vector<particle> particles;
+    std::vector<ofPoint> trailPoints;   // one per drag event, oldest first
+    std::vector<particle> particles;    // oldest first
+    ofxOscReceiver receiver;
+    int readoutX = 0;                   // shown on the status line; stays 0
+    int readoutY = 0;
+    float accel[3] = {0.0f, 0.0f, 0.0f};  // last accelerometer reading
+
+private:
+    void startListening();
+    void drainOscMessages();
+    void handleCursor(const ofxOscMessage& m);
+    void handleAccelerometer(const ofxOscMessage& m);
+
+    void moveTrail();
+    void moveParticles();
+
+    void drawTrail();
+    void drawParticles();
+    void shakeParticles();
+    void drawStatus();
 };
