@@ -1,6 +1,7 @@
-// A tessellator that cannot be made: no shape opens, its end draws nothing
-// and the smoothing push is undone. gluNewTess is interposed here so it can
-// fail on demand; every other call reaches the real GLU.
+// The tessellator's lifetime: one per shape, deleted when the shape ends or
+// is abandoned, and a tessellator that cannot be made opens no shape.
+// gluNewTess and gluDeleteTess are interposed here to count live
+// tessellators and to fail on demand; the real GLU does the work.
 #include <dlfcn.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -11,6 +12,7 @@
 
 namespace {
 bool failNewTess = false;
+int liveTessellators = 0;
 }  // namespace
 
 extern "C" GLUtesselator* gluNewTess() {
@@ -19,7 +21,16 @@ extern "C" GLUtesselator* gluNewTess() {
     }
     using NewTess = GLUtesselator* (*)();
     static const auto real = reinterpret_cast<NewTess>(dlsym(RTLD_NEXT, "gluNewTess"));
-    return real();
+    GLUtesselator* tess = real();
+    liveTessellators += tess != nullptr;
+    return tess;
+}
+
+extern "C" void gluDeleteTess(GLUtesselator* tess) {
+    using DeleteTess = void (*)(GLUtesselator*);
+    static const auto real = reinterpret_cast<DeleteTess>(dlsym(RTLD_NEXT, "gluDeleteTess"));
+    --liveTessellators;
+    real(tess);
 }
 
 namespace {
@@ -30,7 +41,29 @@ GLint attribDepth() {
     return depth;
 }
 
-TEST(ShapeTessFailureTest, FailedBeginOpensNoShapeAndItsEndDrawsNothing) {
+TEST(ShapeTessellatorTest, OneLiveTessellatorPerOpenShapeAndNoneLeftBehind) {
+    gltest::beginFrame();
+    for (const bool outline : {true, false}) {
+        SCOPED_TRACE(outline ? "outline" : "filled");
+        outline ? ofNoFill() : ofFill();
+        ofBeginShape();
+        EXPECT_EQ(liveTessellators, 1);
+        ofVertex(100, 100);
+        ofVertex(300, 100);
+        ofVertex(300, 300);
+        ofBeginShape();  // abandons the first shape
+        EXPECT_EQ(liveTessellators, 1);
+        ofVertex(10, 10);
+        ofEndShape(false);
+        EXPECT_EQ(liveTessellators, 0);
+        ofEndShape(false);  // no shape open
+        EXPECT_EQ(liveTessellators, 0);
+    }
+    ofFill();
+    EXPECT_EQ(gltest::takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(ShapeTessellatorTest, FailedBeginOpensNoShapeAndItsEndDrawsNothing) {
     gltest::beginFrame();
     ofEnableSmoothing();
     const GLint base = attribDepth();
