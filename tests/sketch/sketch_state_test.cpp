@@ -1,0 +1,139 @@
+// Mouse input and the frame update: what each call adds, moves and removes,
+// and exactly which random draws it makes.
+#include "SketchFixture.h"
+
+TEST(SketchMouseTest, ADragAddsOneTrailPointAndFiveParticlesFromTenDraws) {
+    const std::vector<float> draws = seededDraws(kSeed, 11, -1.0f, 1.0f);
+    testApp app;
+    srand(kSeed);
+    app.mouseDragged(100, 200, 2);
+
+    ASSERT_EQ(app.trailPoints.size(), 1u);
+    EXPECT_EQ(app.trailPoints[0].x, 100.0f);
+    EXPECT_EQ(app.trailPoints[0].y, 200.0f);
+    EXPECT_EQ(app.trailPoints[0].z, 0.0f);
+    ASSERT_EQ(app.particles.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const particle& p = app.particles[i];
+        EXPECT_EQ(p.pos.x, 100.0f);
+        EXPECT_EQ(p.pos.y, 200.0f);
+        // Draws alternate y velocity, x velocity for each particle in turn.
+        EXPECT_EQ(p.vel.y, draws[2 * i]) << "particle " << i;
+        EXPECT_EQ(p.vel.x, draws[2 * i + 1]) << "particle " << i;
+        EXPECT_EQ(p.vel.z, 0.0f);
+    }
+    // Exactly ten draws: the eleventh value is still the generator's next.
+    EXPECT_EQ(ofRandom(-1.0f, 1.0f), draws[10]);
+}
+
+TEST(SketchMouseTest, DragPositionsOutsideTheWindowAreKeptAndAPressClearsEverything) {
+    testApp app;
+    app.mouseDragged(-40, 5000, 0);
+    EXPECT_EQ(app.trailPoints.back().x, -40.0f);
+    EXPECT_EQ(app.trailPoints.back().y, 5000.0f);
+
+    app.mousePressed(1, 1, 0);
+    EXPECT_TRUE(app.trailPoints.empty());
+    EXPECT_TRUE(app.particles.empty());
+    app.mousePressed(1, 1, 0);  // nothing left to clear
+    EXPECT_TRUE(app.particles.empty());
+    EXPECT_EQ(app.accel[0], 0.0f);
+    EXPECT_EQ(app.accel[1], 0.0f);
+    EXPECT_EQ(app.accel[2], 0.0f);
+}
+
+TEST(SketchMouseTest, OtherInputChangesNothing) {
+    testApp app;
+    app.mouseDragged(10, 10, 0);
+    app.mouseMoved(50, 50);
+    app.mouseReleased(50, 50, 0);
+    app.mouseReleased();
+    app.keyPressed('a');
+    app.keyReleased('a');
+    app.windowResized(800, 600);
+    EXPECT_EQ(app.trailPoints.size(), 1u);
+    EXPECT_EQ(app.particles.size(), 5u);
+}
+
+TEST(SketchUpdateTest, EmptySketchDrawsNothingFromTheGenerator) {
+    const std::vector<float> draws = seededDraws(kSeed, 1, 0.0f, 1.0f);
+    testApp app;
+    srand(kSeed);
+    app.update();
+    EXPECT_EQ(ofRandom(0.0f, 1.0f), draws[0]);
+}
+
+TEST(SketchUpdateTest, AParticleMovesByItsVelocityWhichThenShrinks) {
+    testApp app;
+    app.particles.push_back(makeParticle(100, 100, 1, -1));
+    app.update();
+    const particle& p = app.particles[0];
+    EXPECT_EQ(p.pos.x, 101.0f);
+    EXPECT_EQ(p.pos.y, 99.0f);
+    EXPECT_EQ(p.vel.x, static_cast<float>(0.59));
+    EXPECT_EQ(p.vel.y, static_cast<float>(-0.59));
+}
+
+TEST(SketchUpdateTest, TrailPointsJitterByTwoDrawsXFirstThenTheTiltPushesEverything) {
+    const std::vector<float> jitter = seededDraws(kSeed, 4, -3.0f, 3.0f);
+    testApp app;
+    app.trailPoints = {ofPoint(100, 100), ofPoint(300, 50)};
+    app.particles.push_back(makeParticle(400, 400));
+    app.accel[0] = 0.5f;    // 10 pixels down per frame
+    app.accel[1] = -0.25f;  // 5 pixels left per frame
+    srand(kSeed);
+    app.update();
+
+    EXPECT_EQ(app.trailPoints[0].x, 100.0f + jitter[0] - 5.0f);
+    EXPECT_EQ(app.trailPoints[0].y, 100.0f + jitter[1] + 10.0f);
+    EXPECT_EQ(app.trailPoints[1].x, 300.0f + jitter[2] - 5.0f);
+    EXPECT_EQ(app.trailPoints[1].y, 50.0f + jitter[3] + 10.0f);
+    EXPECT_EQ(app.particles[0].pos.x, 395.0f);
+    EXPECT_EQ(app.particles[0].pos.y, 410.0f);
+}
+
+// Particles are numbered by their x; each moves 1 to the right when stepped.
+TEST(SketchUpdateTest, TheCapRemovesTheOldestOnePerStepWhileTheIndexAdvances) {
+    struct Case {
+        int start;
+        size_t left;
+        std::vector<int> notStepped;  // original indices among the survivors
+    } cases[] = {
+        {600, 600, {}},
+        {601, 600, {1}},
+        {605, 600, {5, 7, 9}},
+        {1500, 750, {}},
+    };
+    for (const Case& c : cases) {
+        testApp app;
+        for (int i = 0; i < c.start; ++i) {
+            app.particles.push_back(makeParticle(static_cast<float>(i), 0, 1, 0));
+        }
+        app.update();
+        ASSERT_EQ(app.particles.size(), c.left) << c.start << " particles";
+        if (c.start > 1200) {
+            continue;
+        }
+        // The oldest are gone; the survivors keep their order.
+        std::vector<int> notStepped;
+        for (size_t k = 0; k < app.particles.size(); ++k) {
+            const int original = static_cast<int>(c.start - c.left + k);
+            const float x = app.particles[k].pos.x;
+            if (x == static_cast<float>(original)) {
+                notStepped.push_back(original);
+            } else {
+                EXPECT_EQ(x, static_cast<float>(original + 1)) << "particle " << original;
+            }
+        }
+        EXPECT_EQ(notStepped, c.notStepped) << c.start << " particles";
+    }
+}
+
+TEST(SketchUpdateTest, FramesGoOnTrimmingUntilNoMoreThan600Remain) {
+    testApp app;
+    app.particles.assign(1500, makeParticle(0, 0));
+    app.update();
+    EXPECT_EQ(app.particles.size(), 750u);
+    app.update();
+    EXPECT_EQ(app.particles.size(), 600u);
+}
