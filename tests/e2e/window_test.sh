@@ -9,9 +9,10 @@ start_app "$PARTICLES"
 
 # The window covers the screen. A bare X server has no window manager to honour
 # the full-screen request, and the window keeps its 1-pixel X border at the top
-# and left edges; everything inside that border must be the sketch's.
+# and left edges; everything inside that border, below the two status lines,
+# must be the sketch's background.
 whole_screen_orange() {
-    screenshot && [ "$(count_colour 1 1 1023 767 255,100,0)" = "$((1023 * 767))" ]
+    screenshot && [ "$(count_colour 1 30 1023 738 255,100,0)" = "$((1023 * 738))" ]
 }
 wait_until 30 whole_screen_orange || fail "the screen is not orange: middle $(pixel 512 384), corners $(pixel 1 1) $(pixel 1023 767)"
 
