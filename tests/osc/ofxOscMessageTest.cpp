@@ -196,6 +196,26 @@ TEST(OscMessage, CopyConstructionAndAssignmentNeverShareArguments) {
     EXPECT_EQ(assigned.getArgAsString(2), "abc");
 }
 
+TEST(OscMessage, TakeFromHandsOverLikeCopyAndEmptiesTheSource) {
+    auto source = std::make_unique<ofxOscMessage>(sampleMessage());
+    source->setRemoteEndpoint("10.0.0.3", 4000);
+    ofxOscMessage dest;
+    dest.addIntArg(1);
+    CaptureStream capture(CaptureStream::Stderr);
+    dest.takeFrom(*source);
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(source->getNumArgs(), 0);
+    source.reset();  // the arguments now belong to dest alone
+
+    EXPECT_EQ(dest.getAddress(), "/sample");
+    EXPECT_EQ(dest.getRemoteHost(), "10.0.0.3");
+    EXPECT_EQ(dest.getRemotePort(), 4000);
+    ASSERT_EQ(dest.getNumArgs(), 7);
+    EXPECT_EQ(dest.getArgAsInt32(0), 1);
+    EXPECT_EQ(dest.getArgAsInt32(1), 7);
+    EXPECT_EQ(dest.getArgAsString(3), "abc");
+}
+
 TEST(OscMessage, ClearKeepsTheSender) {
     ofxOscMessage m = sampleMessage();
     m.setRemoteEndpoint("192.168.1.20", 12345);

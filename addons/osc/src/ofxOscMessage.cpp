@@ -146,3 +146,16 @@ ofxOscMessage& ofxOscMessage::copy(const ofxOscMessage& other) {
     }
     return *this;
 }
+
+ofxOscMessage& ofxOscMessage::takeFrom(ofxOscMessage& other) {
+    if (&other == this) {
+        return *this;
+    }
+    address = std::move(other.address);
+    remoteHost = other.remoteHost;
+    remotePort = other.remotePort;
+    args.insert(args.end(), other.args.begin(), other.args.end());
+    other.args.clear();
+    other.address.clear();
+    return *this;
+}

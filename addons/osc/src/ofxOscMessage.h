@@ -41,6 +41,11 @@ public:
     // takes over its address and sender.
     ofxOscMessage& copy(const ofxOscMessage& other);
 
+    // Same result as copy(), but hands over other's argument objects instead
+    // of duplicating them; other is left without arguments. For a message
+    // that is about to be deleted anyway.
+    ofxOscMessage& takeFrom(ofxOscMessage& other);
+
 private:
     std::string address;
     std::vector<ofxOscArg*> args;

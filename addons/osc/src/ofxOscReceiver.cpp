@@ -115,10 +115,12 @@ bool ofxOscReceiver::getNextMessage(ofxOscMessage* message) {
         return false;
     }
     ofxOscMessage* front = messageQueue.front();
-    message->copy(*front);
-    delete front;
     messageQueue.pop_front();
+    // Handing the arguments over instead of duplicating them keeps this
+    // lock, and the main thread's share of the CPU, short.
+    message->takeFrom(*front);
     releaseMutex();
+    delete front;
     return true;
 }
 
@@ -157,9 +159,7 @@ void ofxOscReceiver::ProcessMessage(const osc::ReceivedMessage& m, const IpEndpo
     auto* message = new ofxOscMessage();
     pendingMessages.push_back(message);
     message->setAddress(m.AddressPattern());
-    char host[IpEndpointName::ADDRESS_STRING_LENGTH];
-    remoteEndpoint.AddressAsString(host);
-    message->setRemoteEndpoint(host, remoteEndpoint.port);
+    message->setRemoteEndpoint(hostText(remoteEndpoint), remoteEndpoint.port);
     for (auto arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd(); ++arg) {
         if (arg->IsInt32()) {
             message->addIntArg(arg->AsInt32Unchecked());
@@ -169,6 +169,18 @@ void ofxOscReceiver::ProcessMessage(const osc::ReceivedMessage& m, const IpEndpo
             message->addStringArg(arg->AsStringUnchecked());
         }
     }
+}
+
+const std::string& ofxOscReceiver::hostText(const IpEndpointName& remoteEndpoint) {
+    // Senders rarely change, and formatting the address costs as much as
+    // the rest of a small message's decoding.
+    if (remoteEndpoint.address != lastRemoteAddress || lastRemoteHost.empty()) {
+        char host[IpEndpointName::ADDRESS_STRING_LENGTH];
+        remoteEndpoint.AddressAsString(host);
+        lastRemoteHost = host;
+        lastRemoteAddress = remoteEndpoint.address;
+    }
+    return lastRemoteHost;
 }
 
 void ofxOscReceiver::discardPending() {

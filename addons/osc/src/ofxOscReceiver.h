@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include <ip/UdpSocket.h>
@@ -55,6 +56,7 @@ private:
     void grabMutex();
     void releaseMutex();
     void discardPending();
+    const std::string& hostText(const IpEndpointName& remoteEndpoint);
 
     std::deque<ofxOscMessage*> messageQueue;
     UdpListeningReceiveSocket* listenSocket = nullptr;
@@ -67,4 +69,7 @@ private:
     // Listener thread only: messages of the packet being dispatched, queued
     // together once the whole packet has decoded.
     std::vector<ofxOscMessage*> pendingMessages;
+    // Listener thread only: the last sender's address and its text.
+    unsigned long lastRemoteAddress = 0;
+    std::string lastRemoteHost;
 };
