@@ -84,9 +84,21 @@ void updateFrameTiming() {
     timeThen = timeNow;
 }
 
-void notifyKey(ofEvent<ofKeyEventArgs>& event, ofKeyEventArgs& args, int key) {
-    args.key = key;
-    ofNotifyEvent(event, args);
+// Each key callback passes its own record, which lives for the whole run.
+void deliverKeyPressed(int code, ofKeyEventArgs& args) {
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->keyPressed(code);
+    }
+    args.key = code;
+    ofNotifyEvent(ofEvents.keyPressed, args);
+}
+
+void deliverKeyReleased(int code, ofKeyEventArgs& args) {
+    if (ofAppPtr != nullptr) {
+        ofAppPtr->keyReleased(code);
+    }
+    args.key = code;
+    ofNotifyEvent(ofEvents.keyReleased, args);
 }
 
 void notifyMouse(ofEvent<ofMouseEventArgs>& event, ofMouseEventArgs& args, int x, int y) {
@@ -321,10 +333,7 @@ void ofAppGlutWindow::resize_cb(int w, int h) {
 
 void ofAppGlutWindow::keyboard_cb(unsigned char key, int /*x*/, int /*y*/) {
     static ofKeyEventArgs keyEventArgs;
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->keyPressed(key);
-    }
-    notifyKey(ofEvents.keyPressed, keyEventArgs, key);
+    deliverKeyPressed(key, keyEventArgs);
     if (key == kEscape) {
         exitApp();
     }
@@ -332,28 +341,17 @@ void ofAppGlutWindow::keyboard_cb(unsigned char key, int /*x*/, int /*y*/) {
 
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int /*x*/, int /*y*/) {
     static ofKeyEventArgs keyEventArgs;
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->keyReleased(key);
-    }
-    notifyKey(ofEvents.keyReleased, keyEventArgs, key);
+    deliverKeyReleased(key, keyEventArgs);
 }
 
 void ofAppGlutWindow::special_key_cb(int key, int /*x*/, int /*y*/) {
     static ofKeyEventArgs keyEventArgs;
-    const int code = key | kSpecialKeyFlag;
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->keyPressed(code);
-    }
-    notifyKey(ofEvents.keyPressed, keyEventArgs, code);
+    deliverKeyPressed(key | kSpecialKeyFlag, keyEventArgs);
 }
 
 void ofAppGlutWindow::special_key_up_cb(int key, int /*x*/, int /*y*/) {
     static ofKeyEventArgs keyEventArgs;
-    const int code = key | kSpecialKeyFlag;
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->keyReleased(code);
-    }
-    notifyKey(ofEvents.keyReleased, keyEventArgs, code);
+    deliverKeyReleased(key | kSpecialKeyFlag, keyEventArgs);
 }
 
 void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
