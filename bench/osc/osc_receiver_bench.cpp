@@ -300,10 +300,17 @@ int main(int argc, char** argv) {
                         s.count - median(delivered[bare]), median(throughput[bare]), median(med[bare]),
                         median(p99[bare]), median(late[bare]));
         }
-        double ratio = median(throughput[0]) / median(throughput[1]);
-        bool lossOk = median(delivered[0]) >= median(delivered[1]);
-        std::printf("|   | throughput ratio %.3f%s, loss %s |\n", ratio, ratio >= 0.9 ? "" : " (below 0.9)",
-                    lossOk ? "no worse" : "WORSE than bare");
+        // Compared pairwise: the two runs of a repetition are back to back,
+        // so they share whatever else the machine was doing.
+        std::vector<double> ratios, extraLoss;
+        for (int rep = 0; rep < repetitions; ++rep) {
+            ratios.push_back(throughput[0][rep] / throughput[1][rep]);
+            extraLoss.push_back(delivered[1][rep] - delivered[0][rep]);
+        }
+        double ratio = median(ratios);
+        bool lossOk = median(extraLoss) <= 0;
+        std::printf("|   | paired throughput ratio %.3f%s, paired extra loss %.0f: %s |\n", ratio,
+                    ratio >= 0.9 ? "" : " (below 0.9)", median(extraLoss), lossOk ? "no worse" : "WORSE than bare");
         targetsMet = targetsMet && ratio >= 0.9 && lossOk;
         if (s.rate == 1000) targetsMet = targetsMet && *std::max_element(late[0].begin(), late[0].end()) == 0;
     }
