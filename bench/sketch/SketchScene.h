@@ -1,0 +1,64 @@
+// The scene both frame programs start from: a trail of N points laid along a
+// slowly turning Lissajous path about 5 pixels apart (as a steady drag lays
+// it), and 600 particles sprayed along the same path with the velocities a
+// drag gives them. Built from a fixed seed, so the sketch and the plain GL
+// program start identical and, drawing the same random numbers in the same
+// order, stay identical frame after frame.
+#pragma once
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace sketchscene {
+
+constexpr unsigned kSeed = 20240611u;
+constexpr int kParticles = 600;
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+struct Point {
+    float x, y;
+};
+
+struct Scene {
+    std::vector<Point> trail;
+    std::vector<Point> particlePos;
+    std::vector<Point> particleVel;
+};
+
+// One rand() per call, the same arithmetic as the sketch's random numbers.
+inline float uniform(float x, float y) {
+    if (x == y) {
+        return x;
+    }
+    const float high = x > y ? x : y;
+    const float low = x > y ? y : x;
+    const float scaled = (high - low) * static_cast<float>(rand());
+    return static_cast<float>(static_cast<double>(scaled) * 4.656612873077392578125e-10 + low);
+}
+
+inline Point pathPoint(double u) {
+    return {static_cast<float>(0.5 * kWidth + 440.0 * std::sin(3.0 * u)),
+            static_cast<float>(0.5 * kHeight + 320.0 * std::sin(2.0 * u + 0.5 + 0.02 * u))};
+}
+
+// Seeds rand() and builds the scene; the frames that follow draw from the
+// same sequence.
+inline Scene makeScene(int trailPoints) {
+    srand(kSeed);
+    Scene s;
+    s.trail.reserve(static_cast<size_t>(trailPoints));
+    for (int i = 0; i < trailPoints; ++i) {
+        s.trail.push_back(pathPoint(0.005 * i));
+    }
+    for (int i = 0; i < kParticles; ++i) {
+        s.particlePos.push_back(pathPoint(0.0105 * i));
+        const float vy = uniform(-1.0f, 1.0f);
+        const float vx = uniform(-1.0f, 1.0f);
+        s.particleVel.push_back({vx, vy});
+    }
+    return s;
+}
+
+}  // namespace sketchscene
