@@ -6,9 +6,18 @@
 
 namespace {
 FrameCounter counter;
+int width = 1024;
+int height = 768;
+
+// Asking GLUT for the size every frame would cost a round trip to the X
+// server; the reshape callback tells us instead, as the framework does.
+void reshape(int w, int h) {
+    width = w;
+    height = h;
+}
 
 void display() {
-    glViewport(0, 0, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    glViewport(0, 0, width, height);
     glClearColor(1.0f, 100.0f / 255.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     counter.frameShown();
@@ -28,6 +37,7 @@ int main() {
     glutCreateWindow("");
     glutFullScreen();
     glutDisplayFunc(display);
+    glutReshapeFunc(reshape);
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;

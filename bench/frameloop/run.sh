@@ -4,7 +4,10 @@
 # usage: bench/frameloop/run.sh <build dir> [rounds]
 set -euo pipefail
 BUILD=${1:-build-bench}
-ROUNDS=${2:-5}
+ROUNDS=${2:-9}
+# llvmpipe's worker threads compete with Xvfb for two cores and make single
+# runs swing widely; rasterise on the calling thread instead.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 
 measure() {
     local sketch=() bare=()
@@ -17,9 +20,11 @@ import statistics, sys
 sketch = [float(v) for v in sys.argv[1].split()]
 bare = [float(v) for v in sys.argv[2].split()]
 ms, mb = statistics.median(sketch), statistics.median(bare)
+# Each round runs the two back to back, so a round's ratio shares its load.
+paired = sorted(s / b for s, b in zip(sketch, bare))
 print(f"empty sketch fps: {' '.join(f'{v:.0f}' for v in sketch)}  median {ms:.0f}")
 print(f"bare GLUT fps:    {' '.join(f'{v:.0f}' for v in bare)}  median {mb:.0f}")
-print(f"ratio sketch/bare: {ms / mb:.3f}")
+print(f"ratio sketch/bare, median of rounds: {statistics.median(paired):.3f} (range {paired[0]:.3f}-{paired[-1]:.3f})")
 PY
 }
 
