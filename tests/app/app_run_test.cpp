@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CaptureStream.h"
 #include "RecordingApp.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
@@ -76,5 +77,29 @@ TEST_F(AppRunDeathTest, RunsWithoutAnApplication) {
     const char* expected =
         "journal:event:setup;event:update;(event:windowResized 320 240;)?(event:draw;event:update;)+"
         "event:keyPressed 27;event:exit;\n";
+    EXPECT_EXIT(session(), ::testing::ExitedWithCode(0), expected);
+}
+
+TEST_F(AppRunDeathTest, GameModeReportsAnUnavailableFormatEntersAnywayAndIgnoresSwitches) {
+    auto session = [] {
+        static ofAppGlutWindow window;
+        std::string out;
+        {
+            CaptureStream capture(CaptureStream::Stdout);
+            ofSetupOpenGL(&window, 1024, 768, OF_GAME_MODE);
+            out = capture.text();
+        }
+        const int possible = glutGameModeGet(GLUT_GAME_MODE_POSSIBLE);
+        window.toggleFullscreen();
+        window.setFullscreen(false);
+        std::fprintf(stderr, "possible %d, stdout [%s], mode %d\n", possible != 0, out.c_str(),
+                     window.getWindowMode());
+        std::_Exit(0);
+    };
+    // A 24-bit X server (as under test.sh's Xvfb) cannot give 32 bits per pixel.
+    const char* expected =
+        "(possible 1, stdout \\[\\], mode 2|"
+        "possible 0, stdout \\[OF_ERROR: game mode error: selected format \\(1024x768:32@60\\) not available \n\n\\], "
+        "mode 2)\n";
     EXPECT_EXIT(session(), ::testing::ExitedWithCode(0), expected);
 }
