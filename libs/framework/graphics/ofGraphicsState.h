@@ -2,6 +2,8 @@
 // not part of the public interface.
 #pragma once
 
+#include "ofGraphics.h"  // Required for: bSmoothHinted
+
 // Fill mode: 1 filled, 2 outline. Compared by exact equality.
 extern float drawMode;
 
@@ -10,6 +12,5 @@ constexpr float OF_DRAW_MODE_OUTLINE = 2.0f;
 
 // Smoothing applies to outline drawing when it has been asked for.
 inline bool ofSmoothingApplies() {
-    extern bool bSmoothHinted;
     return bSmoothHinted && drawMode == OF_DRAW_MODE_OUTLINE;
 }
