@@ -101,6 +101,17 @@ void deliverKeyReleased(int code, ofKeyEventArgs& args) {
     ofNotifyEvent(ofEvents.keyReleased, args);
 }
 
+// Writes the pointer into the application just before its handler runs;
+// false when there is no application.
+bool writePointer(int x, int y) {
+    if (ofAppPtr == nullptr) {
+        return false;
+    }
+    ofAppPtr->mouseX = x;
+    ofAppPtr->mouseY = y;
+    return true;
+}
+
 void notifyMouse(ofEvent<ofMouseEventArgs>& event, ofMouseEventArgs& args, int x, int y) {
     args.x = x;
     args.y = y;
@@ -359,10 +370,7 @@ void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
     if (nFrameCount == 0) {
         return;  // no mouse input until the first frame is on screen
     }
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->mouseX = x;
-        ofAppPtr->mouseY = y;
-    }
+    writePointer(x, y);
     if (state == GLUT_DOWN) {
         if (ofAppPtr != nullptr) {
             ofAppPtr->mousePressed(x, y, button);
@@ -385,9 +393,7 @@ void ofAppGlutWindow::motion_cb(int x, int y) {
     if (nFrameCount == 0) {
         return;
     }
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->mouseX = x;
-        ofAppPtr->mouseY = y;
+    if (writePointer(x, y)) {
         ofAppPtr->mouseDragged(x, y, buttonInUse);
     }
     mouseEventArgs.button = buttonInUse;
@@ -399,9 +405,7 @@ void ofAppGlutWindow::passive_motion_cb(int x, int y) {
     if (nFrameCount == 0) {
         return;
     }
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->mouseX = x;
-        ofAppPtr->mouseY = y;
+    if (writePointer(x, y)) {
         ofAppPtr->mouseMoved(x, y);
     }
     notifyMouse(ofEvents.mouseMoved, mouseEventArgs, x, y);
