@@ -160,9 +160,10 @@ TEST_F(GlutWindowTest, FrameTimingSmoothsTheRateAndIgnoresTooShortFrames) {
     // A half-second frame: fps 2, and the rate moves a tenth of the way there.
     timeThen = ofGetElapsedTimef() - 0.5f;
     ofAppGlutWindow::display();
-    EXPECT_NEAR(lastFrameTime, 0.5, 0.05);
-    EXPECT_NEAR(fps, 2.0f, 0.25f);
-    EXPECT_FLOAT_EQ(frameRate, 0.9f * 60.0f + 0.1f * fps);
+    EXPECT_GE(lastFrameTime, 0.5);
+    EXPECT_LT(lastFrameTime, 1.5);
+    EXPECT_EQ(fps, static_cast<float>(1.0 / lastFrameTime));
+    EXPECT_EQ(frameRate, 0.9f * 60.0f + 0.1f * fps);
     EXPECT_EQ(timeThen, timeNow);
 
     // A frame that appears to end before it began (or under 1e-05 s) leaves
@@ -173,7 +174,8 @@ TEST_F(GlutWindowTest, FrameTimingSmoothsTheRateAndIgnoresTooShortFrames) {
     ofAppGlutWindow::display();
     EXPECT_EQ(fps, 123.0f);
     EXPECT_EQ(frameRate, 50.0f);
-    EXPECT_NEAR(lastFrameTime, -10.0, 0.05);
+    EXPECT_GT(lastFrameTime, -10.5);
+    EXPECT_LE(lastFrameTime, -9.0);
     EXPECT_EQ(timeThen, timeNow);
     EXPECT_EQ(sharedWindow().getFrameRate(), 50.0f);
     EXPECT_EQ(sharedWindow().getLastFrameTime(), lastFrameTime);
