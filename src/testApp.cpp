@@ -4,6 +4,7 @@
 // previous frame ended with).
 #include "testApp.h"
 
+#include <cmath>  // Required for: std::isfinite()
 #include <cstdio>
 #include <iostream>
 
@@ -12,7 +13,6 @@
 #include "ofMath.h"
 #include "ofUtils.h"
 #include "ofxOscMessage.h"
-#include "pixelCoordinate.h"
 
 namespace {
 const char* const kCursorAddress = "/tuio/2Dcur";
@@ -51,9 +51,7 @@ void testApp::update() {
 void testApp::drainOscMessages() {
     // Only what is queued now: later arrivals wait for the next frame, so a
     // peer sending faster than we drain cannot stall the frame loop.
-    size_t budget = receiver.getNumWaitingMessages();
-    while (budget > 0 && receiver.hasWaitingMessages()) {
-        --budget;
+    for (size_t pending = receiver.getNumWaitingMessages(); pending > 0; --pending) {
         ofxOscMessage m;
         receiver.getNextMessage(&m);
         const std::string address = m.getAddress();
@@ -82,7 +80,7 @@ void testApp::handleCursor(const ofxOscMessage& m) {
     if (!std::isfinite(px) || !std::isfinite(py)) {
         return;
     }
-    mouseDragged(truncateToPixel(px), truncateToPixel(py), 0);
+    mouseDragged(ofTruncateToInt(px), ofTruncateToInt(py), 0);
 }
 
 void testApp::handleAccelerometer(const ofxOscMessage& m) {
@@ -137,7 +135,7 @@ void testApp::drawTrail() {
     const float radius = accel[0] * kTrailCircleScale;
     for (const ofPoint& p : trailPoints) {
         ofCircle(p.x, p.y, radius);
-        ofSetColor(truncateToPixel(p.y), truncateToPixel(0.25 * p.y), 0);
+        ofSetColor(ofTruncateToInt(p.y), ofTruncateToInt(0.25 * p.y), 0);
         ofFill();
     }
 }

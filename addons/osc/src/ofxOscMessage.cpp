@@ -3,30 +3,14 @@
 #include "ofxOscMessage.h"
 
 #include <cassert>
-#include <cmath>
 #include <cstdio>
-#include <limits>
+
+#include "ofMath.h"  // Required for: ofTruncateToInt()
 
 namespace {
 
 // Large enough for "%f" of any float (at most 39 integer digits).
 constexpr std::size_t kFormatBufferSize = 1024;
-
-// Truncates toward zero; NaN gives 0 and values beyond the int32 range
-// saturate, where a plain cast would be undefined.
-std::int32_t saturatingFloatToInt32(float value) {
-    constexpr float kTwoPow31 = 2147483648.0f;
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= kTwoPow31) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value < -kTwoPow31) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
@@ -67,14 +51,14 @@ ofxOscTypeCode ofxOscMessage::getArgType(int index) const {
 
 std::int32_t ofxOscMessage::getArgAsInt32(int index) const {
     if (getArgType(index) == ofxOscTypeInt32) {
-        return static_cast<const ofxOscArgInt32*>(args[static_cast<std::size_t>(index)])->get();
+        return argAt<ofxOscArgInt32>(index)->get();
     }
     if (getArgType(index) == ofxOscTypeFloat) {
         std::fprintf(stderr,
                      "ofxOscMessage:getArgAsInt32: warning: converting float to int32 for argument %i\n",
                      index);
-        float value = static_cast<const ofxOscArgFloat*>(args[static_cast<std::size_t>(index)])->get();
-        return saturatingFloatToInt32(value);
+        // Truncated toward zero; NaN gives 0 and out-of-range values saturate.
+        return ofTruncateToInt(argAt<ofxOscArgFloat>(index)->get());
     }
     std::fprintf(stderr, "ofxOscMessage:getArgAsInt32: error: argument %i is not a number\n", index);
     return 0;
@@ -82,14 +66,13 @@ std::int32_t ofxOscMessage::getArgAsInt32(int index) const {
 
 float ofxOscMessage::getArgAsFloat(int index) const {
     if (getArgType(index) == ofxOscTypeFloat) {
-        return static_cast<const ofxOscArgFloat*>(args[static_cast<std::size_t>(index)])->get();
+        return argAt<ofxOscArgFloat>(index)->get();
     }
     if (getArgType(index) == ofxOscTypeInt32) {
         std::fprintf(stderr,
                      "ofxOscMessage:getArgAsFloat: warning: converting int32 to float for argument %i\n",
                      index);
-        return static_cast<float>(
-            static_cast<const ofxOscArgInt32*>(args[static_cast<std::size_t>(index)])->get());
+        return static_cast<float>(argAt<ofxOscArgInt32>(index)->get());
     }
     std::fprintf(stderr, "ofxOscMessage:getArgAsFloat: error: argument %i is not a number\n", index);
     return 0.0f;
@@ -97,11 +80,11 @@ float ofxOscMessage::getArgAsFloat(int index) const {
 
 std::string ofxOscMessage::getArgAsString(int index) const {
     if (getArgType(index) == ofxOscTypeString) {
-        return static_cast<const ofxOscArgString*>(args[static_cast<std::size_t>(index)])->get();
+        return argAt<ofxOscArgString>(index)->get();
     }
     char buffer[kFormatBufferSize];
     if (getArgType(index) == ofxOscTypeFloat) {
-        float value = static_cast<const ofxOscArgFloat*>(args[static_cast<std::size_t>(index)])->get();
+        float value = argAt<ofxOscArgFloat>(index)->get();
         std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
         std::fprintf(stderr,
                      "ofxOscMessage:getArgAsString: warning: converting float to string for argument %i\n",
@@ -109,7 +92,7 @@ std::string ofxOscMessage::getArgAsString(int index) const {
         return buffer;
     }
     if (getArgType(index) == ofxOscTypeInt32) {
-        std::int32_t value = static_cast<const ofxOscArgInt32*>(args[static_cast<std::size_t>(index)])->get();
+        std::int32_t value = argAt<ofxOscArgInt32>(index)->get();
         std::snprintf(buffer, sizeof buffer, "%i", value);
         std::fprintf(stderr,
                      "ofxOscMessage:getArgAsString: warning: converting int32 to string for argument %i\n",

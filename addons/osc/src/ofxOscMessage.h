@@ -47,6 +47,12 @@ public:
     ofxOscMessage& takeFrom(ofxOscMessage& other);
 
 private:
+    // The argument at an index already checked to hold an Arg.
+    template <typename Arg>
+    const Arg* argAt(int index) const {
+        return static_cast<const Arg*>(args[static_cast<std::size_t>(index)]);
+    }
+
     std::string address;
     std::vector<ofxOscArg*> args;
     std::string remoteHost;

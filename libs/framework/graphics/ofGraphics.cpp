@@ -68,16 +68,8 @@ void ofSetColor(int r, int g, int b, int a) {
     glColor4f(red, green, blue, alpha);
 }
 
-void ofSetColor(int r, int g, int b) {
-    const float red = unitComponent(r);
-    const float green = unitComponent(g);
-    const float blue = unitComponent(b);
-    currentStyle.color.r = red * 255.0f;
-    currentStyle.color.g = green * 255.0f;
-    currentStyle.color.b = blue * 255.0f;
-    currentStyle.color.a = 255.0f;
-    glColor4f(red, green, blue, 1.0f);
-}
+// Opaque: alpha 255 converts to exactly 1.0 and is stored as 255.
+void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
 
 void ofBackground(int r, int g, int b) {
     bgColor[0] = static_cast<float>(r) / 255.0f;

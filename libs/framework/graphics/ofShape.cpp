@@ -46,6 +46,13 @@ std::vector<float> outlinePath;
 // Two leading control points steer a curve segment without being on it.
 constexpr std::size_t OF_CURVE_CONTROL_POINTS = 4;
 
+// One coordinate of the uniform Catmull-Rom segment from c1 (t = 0) to c2
+// (t = 1), summed in the order written with each bracket built left to right.
+float catmullRom(float c0, float c1, float c2, float c3, float t, float t2, float t3) {
+    return 0.5f * ((c1 + c1) + (c2 - c0) * t + ((c0 + c0) - 5.0f * c1 + 4.0f * c2 - c3) * t2 +
+                   (3.0f * c1 - c0 - 3.0f * c2 + c3) * t3);
+}
+
 void clearCurveVertices() {
     curveVertices.clear();
     curveVertexStore.clear();
@@ -204,11 +211,7 @@ void ofCurveVertex(float x, float y) {
         const float t = static_cast<float>(i) / static_cast<float>(resolution - 1);
         const float t2 = t * t;
         const float t3 = t2 * t;
-        const float x = 0.5f * ((x1 + x1) + (x2 - x0) * t + ((x0 + x0) - 5.0f * x1 + 4.0f * x2 - x3) * t2 +
-                                (3.0f * x1 - x0 - 3.0f * x2 + x3) * t3);
-        const float y = 0.5f * ((y1 + y1) + (y2 - y0) * t + ((y0 + y0) - 5.0f * y1 + 4.0f * y2 - y3) * t2 +
-                                (3.0f * y1 - y0 - 3.0f * y2 + y3) * t3);
-        makePolyVertex(x, y);
+        makePolyVertex(catmullRom(x0, x1, x2, x3, t, t2, t3), catmullRom(y0, y1, y2, y3, t, t2, t3));
     }
 }
 
