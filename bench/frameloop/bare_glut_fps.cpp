@@ -2,10 +2,12 @@
 // orange and swap.
 #include <GL/freeglut.h>
 
-#include "FrameCounter.h"
+#include "FrameMeter.h"
 
 namespace {
-FrameCounter counter;
+constexpr int kWarmupFrames = 100;
+constexpr int kDefaultFrames = 3000;
+FrameMeter* meter = nullptr;
 int width = 1024;
 int height = 768;
 
@@ -20,18 +22,19 @@ void display() {
     glViewport(0, 0, width, height);
     glClearColor(1.0f, 100.0f / 255.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    counter.frameShown();
+    meter->frameDone();
     glutSwapBuffers();
 }
 
 void idle() { glutPostRedisplay(); }
 }  // namespace
 
-int main() {
-    int argc = 1;
+int main(int argc, char** argv) {
+    meter = new FrameMeter(kWarmupFrames, FrameMeter::parseFrames(argc, argv, kDefaultFrames));
+    int glutArgc = 1;
     char name[] = "bare";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
+    char* glutArgv[] = {name, nullptr};
+    glutInit(&glutArgc, glutArgv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(1024, 768);
     glutCreateWindow("");

@@ -19,7 +19,7 @@ OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
 total() {  # total instructions of one callgrind run: <frames> <program>
-    OF_BENCH_FRAMES=$1 valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" "$2" >/dev/null 2>&1
+    valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" "$2" "$1" >/dev/null 2>&1
     awk '/^summary:/ {print $2}' "$OUT/cg"
 }
 

@@ -1,22 +1,25 @@
 // The framework's frame loop with an empty sketch: orange background, nothing
 // drawn, full screen 1024x768 as the real sketch opens.
-#include "../frameloop/FrameCounter.h"
+#include "FrameMeter.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
 
 namespace {
-FrameCounter counter;
+constexpr int kWarmupFrames = 100;
+constexpr int kDefaultFrames = 3000;
+FrameMeter* meter = nullptr;
 
 class EmptySketch : public ofBaseApp {
 public:
     void setup() override { ofBackground(255, 100, 0); }
-    void draw() override { counter.frameShown(); }
+    void draw() override { meter->frameDone(); }
 };
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    meter = new FrameMeter(kWarmupFrames, FrameMeter::parseFrames(argc, argv, kDefaultFrames));
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_FULLSCREEN);
     ofRunApp(new EmptySketch);

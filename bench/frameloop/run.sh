@@ -12,8 +12,8 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 measure() {
     local sketch=() bare=()
     for _ in $(seq "$ROUNDS"); do
-        sketch+=("$("$BUILD/bench/frameloop/bench_empty_sketch_fps" | awk '/^fps/ {print $2}')")
-        bare+=("$("$BUILD/bench/frameloop/bench_bare_glut_fps" | awk '/^fps/ {print $2}')")
+        sketch+=("$("$BUILD/bench/frameloop/bench_empty_sketch_fps" | awk '/^wall_ms/ {print 1000 / $2}')")
+        bare+=("$("$BUILD/bench/frameloop/bench_bare_glut_fps" | awk '/^wall_ms/ {print 1000 / $2}')")
     done
     python3 - "${sketch[*]}" "${bare[*]}" <<'PY'
 import statistics, sys

@@ -40,6 +40,16 @@ public:
         }
     }
 
+    // "[measured frames]" from the command line, for programs without a scene.
+    static int parseFrames(int argc, char** argv, int defaultFrames) {
+        const int frames = argc > 1 ? std::atoi(argv[1]) : defaultFrames;
+        if (frames < 1) {
+            std::fprintf(stderr, "usage: %s [measured frames]\n", argv[0]);
+            std::exit(2);
+        }
+        return frames;
+    }
+
     // "<trail points> [measured frames] [warm-up frames]" from the command line.
     static void parseArgs(int argc, char** argv, int* trail, int* frames, int* warmup) {
         *trail = argc > 1 ? std::atoi(argv[1]) : 1000;
