@@ -17,8 +17,8 @@ namespace {
 
 // Pixels are read from the back buffer, the double-buffered window's default
 // read buffer.
-const Rgb kOrange{255, 100, 0};
-const Rgb kGreen{0, 255, 0};
+constexpr Rgb kOrange{255, 100, 0};
+constexpr Rgb kGreen{0, 255, 0};
 
 void paintGreen() {
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
