@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the particle sketch.
+# Installs what is missing, builds in build/ (optimised, no sanitizers, no
+# tests), and starts the particle sketch, build/particles. test.sh builds in a
+# folder of its own, so switching between the two rebuilds nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" libgl1-mesa-dri
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOF_SANITIZE=OFF -DOF_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOF_SANITIZE=OFF -DOF_BUILD_TESTS=OFF -DOF_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target particles osc-play
 
 if [ -z "${DISPLAY:-}" ]; then

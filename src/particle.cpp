@@ -1,3 +1,4 @@
+// A particle's step: it moves by its velocity, then the velocity is damped.
 #include "particle.h"
 
 void particle::update() {

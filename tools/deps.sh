@@ -25,5 +25,13 @@ ensure_packages() {
     return 1
 }
 
+# One list per purpose; a script ensures the lists of the steps it runs.
+# The compiler, the build and the libraries the programs link.
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
-TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool imagemagick liblo-tools)
+# The software GL driver (Mesa llvmpipe) the window draws with when there is
+# no GPU, as on a virtual display.
+RUN_PACKAGES=(libgl1-mesa-dri)
+# The test suite and the benchmarks CI compiles: GoogleTest, Google Benchmark,
+# a virtual display with its screenshot, input and OSC tools for the
+# end-to-end tests, and python3, which two of them run.
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick liblo-tools python3)

@@ -83,8 +83,8 @@ void BM_glCircle(benchmark::State& state) {
     static float scaled[kCircleResolution * 2];
     const float step = static_cast<float>(6.283185307179586 / kCircleResolution);
     for (int k = 0; k < kCircleResolution; ++k) {
-        unit[k * 2] = cosf(step * k);
-        unit[k * 2 + 1] = sinf(step * k);
+        unit[k * 2] = cosf(step * static_cast<float>(k));
+        unit[k * 2 + 1] = sinf(step * static_cast<float>(k));
     }
     const GLenum mode = state.range(0) ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
     int i = 0;
@@ -108,8 +108,9 @@ void BM_glCircle(benchmark::State& state) {
 std::vector<float> trail() {
     std::vector<float> pts;
     for (int i = 0; i < kTrailPoints; ++i) {
-        pts.push_back(20.0f + 2.4f * i + 6.0f * std::sin(i * 0.7f));
-        pts.push_back(384.0f + 200.0f * std::sin(i * 0.05f) + 5.0f * std::cos(i * 1.3f));
+        const auto fi = static_cast<float>(i);
+        pts.push_back(20.0f + 2.4f * fi + 6.0f * std::sin(fi * 0.7f));
+        pts.push_back(384.0f + 200.0f * std::sin(fi * 0.05f) + 5.0f * std::cos(fi * 1.3f));
     }
     return pts;
 }

@@ -5,6 +5,7 @@
 #include <Poco/Delegate.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,23 +37,26 @@ public:
         if (onDraw) onDraw();
     }
     void exit() override { journal().add("exit"); }
-    void windowResized(int w, int h) override { add("windowResized", w, h); }
-    void keyPressed(int key) override { add("keyPressed", key); }
-    void keyReleased(int key) override { add("keyReleased", key); }
-    void mouseMoved(int x, int y) override { add("mouseMoved", x, y); }
-    void mouseDragged(int x, int y, int b) override { add("mouseDragged", x, y, b); }
-    void mousePressed(int x, int y, int b) override { add("mousePressed", x, y, b); }
+    void windowResized(int w, int h) override { add("windowResized", {w, h}); }
+    void keyPressed(int key) override { add("keyPressed", {key}); }
+    void keyReleased(int key) override { add("keyReleased", {key}); }
+    void mouseMoved(int x, int y) override { add("mouseMoved", {x, y}); }
+    void mouseDragged(int x, int y, int b) override { add("mouseDragged", {x, y, b}); }
+    void mousePressed(int x, int y, int b) override { add("mousePressed", {x, y, b}); }
     void mouseReleased() override { journal().add("mouseReleased()"); }
-    void mouseReleased(int x, int y, int b) override { add("mouseReleased", x, y, b); }
+    void mouseReleased(int x, int y, int b) override { add("mouseReleased", {x, y, b}); }
 
     std::function<void()> onUpdate;
     std::function<void()> onDraw;
 
 private:
-    static void add(const char* name, int a, int b = -1, int c = -1) {
-        std::string s = std::string(name) + " " + std::to_string(a);
-        if (b != -1) s += " " + std::to_string(b);
-        if (c != -1) s += " " + std::to_string(c);
+    // Every argument is written, whatever its value: a pointer past the
+    // window's edge arrives as -1 and must show as -1.
+    static void add(const char* name, std::initializer_list<int> args) {
+        std::string s = name;
+        for (const int arg : args) {
+            s += " " + std::to_string(arg);
+        }
         journal().add(s);
     }
 };

@@ -5,33 +5,20 @@
 
 #include <cmath>
 
+#include "GlTestContext.h"
 #include "GlutWindowFixture.h"
 #include "ofSystemUIMode.h"
 #include "ofUtils.h"
 
 using Entries = std::vector<std::string>;
+using gltest::Rgb;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!=(const Rgb& o) const { return !(*this == o); }
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-Rgb pixelAt(GLenum buffer, int x, int y) {
-    unsigned char px[4] = {0, 0, 0, 0};
-    glReadBuffer(buffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    return Rgb{px[0], px[1], px[2]};
-}
-
-const Rgb kOrange{255, 100, 0};
-const Rgb kGreen{0, 255, 0};
+// Pixels are read from the back buffer, the double-buffered window's default
+// read buffer.
+constexpr Rgb kOrange{255, 100, 0};
+constexpr Rgb kGreen{0, 255, 0};
 
 void paintGreen() {
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
@@ -67,7 +54,7 @@ TEST_F(GlutWindowTest, DisplayClearsToTheBackgroundAndSetsUpPixelSpaceBeforeDraw
     GLint viewport[4] = {0, 0, 0, 0};
     double topLeft[2], bottomRight[2];
     app.onDraw = [&] {
-        seen = pixelAt(GL_BACK, 512, 384);
+        seen = gltest::readPixel(512, 384);
         glGetIntegerv(GL_VIEWPORT, viewport);
         project(0, 0, &topLeft[0], &topLeft[1]);
         project(kWindowWidth, kWindowHeight, &bottomRight[0], &bottomRight[1]);
@@ -124,7 +111,7 @@ TEST_F(GlutWindowTest, WithoutAutoClearOnlyTheFirstThreeFramesAreClearedBeforeDr
     nFramesSinceWindowResized = 100;  // no reshape recently: nothing wiped after drawing
     std::vector<Rgb> seenBeforeDrawing;
     app.onDraw = [&] {
-        seenBeforeDrawing.push_back(pixelAt(GL_BACK, 10, 10));
+        seenBeforeDrawing.push_back(gltest::readPixel(10, 10));
         paintGreen();
     };
     for (int frame = 0; frame < 5; ++frame) {
@@ -148,7 +135,7 @@ TEST_F(GlutWindowTest, WithoutAutoClearTheFramesAfterAReshapeShowOnlyTheBackgrou
         ofAppGlutWindow::display();
         // Mesa keeps the back buffer's content across a swap, so it still
         // holds the frame just shown.
-        shown.push_back(pixelAt(GL_BACK, 10, 10));
+        shown.push_back(gltest::readPixel(10, 10));
     }
     EXPECT_EQ(shown[0], kOrange);
     EXPECT_EQ(shown[1], kOrange);

@@ -46,6 +46,27 @@ TEST_F(GlutWindowTest, MouseCallbacksWritePointerCallTheAppThenNotify) {
     EXPECT_EQ(buttonInUse, GLUT_LEFT_BUTTON);
 }
 
+// While a button is held GLUT keeps following the pointer past the window's
+// left and top edges, as negative coordinates; -1 is one of them.
+TEST_F(GlutWindowTest, DragsPastTheTopLeftEdgeArriveWithNegativeCoordinates) {
+    nFrameCount = 1;
+    ofAppGlutWindow::mouse_cb(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 3);
+    ofAppGlutWindow::motion_cb(-1, -1);
+    ofAppGlutWindow::mouse_cb(GLUT_LEFT_BUTTON, GLUT_UP, -40, -1);
+
+    EXPECT_EQ(journal().entries, (Entries{
+                                     "mousePressed 0 3 0",
+                                     "event:mousePressed 0 3 0",
+                                     "mouseDragged -1 -1 0",
+                                     "event:mouseDragged -1 -1 0",
+                                     "mouseReleased -40 -1 0",
+                                     "mouseReleased()",
+                                     "event:mouseReleased -40 -1 0",
+                                 }));
+    EXPECT_EQ(app.mouseX, -40);
+    EXPECT_EQ(app.mouseY, -1);
+}
+
 TEST_F(GlutWindowTest, KeysArriveWithSpecialKeysOffsetBy0x100) {
     struct Case {
         int glutKey;

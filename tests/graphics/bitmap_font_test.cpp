@@ -121,7 +121,7 @@ TEST_F(BitmapTextTest, LinePitchIsTheTruncatedRunningSumOfThirteenPointSix) {
     std::vector<Glyph> want;
     for (int line = 0; line < 12; ++line) {
         text += line == 0 ? "x" : "\nx";
-        want.push_back({30, 100.0f + baselines[line]});
+        want.push_back({30, 100.0f + static_cast<float>(baselines[line])});
     }
     expectGlyphs(glyphPositions(text, 30, 100), want);
     expectGlyphs(glyphPositions("\n\n\nx", 30, 100), {{30, 140}});

@@ -123,7 +123,7 @@ TEST_F(ShapeTest, CollinearControlPointsGiveEvenPointsAlongTheLine) {
     const std::vector<Point> pts = shapePoints();
     ASSERT_EQ(pts.size(), 20u);
     for (int i = 0; i < 20; ++i) {
-        expectPoint(pts[i], 10.0f + 10.0f * i / 19.0f, 0.0f, 1e-4f);
+        expectPoint(pts[i], 10.0f + 10.0f * static_cast<float>(i) / 19.0f, 0.0f, 1e-4f);
         EXPECT_EQ(pts[i].second, 0.0f);
     }
     ofEndShape(false);
@@ -244,7 +244,7 @@ TEST_F(ShapeTest, FewerThanThreeFilledVerticesDrawNothing) {
         const auto prims = gltest::captureFeedback([&] {
             ofBeginShape();
             for (int i = 0; i < n; ++i) {
-                ofVertex(100.0f + 50 * i, 100.0f + 30 * i);
+                ofVertex(100.0f + 50.0f * static_cast<float>(i), 100.0f + 30.0f * static_cast<float>(i));
             }
             ofEndShape(true);
         });

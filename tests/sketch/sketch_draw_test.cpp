@@ -119,7 +119,7 @@ TEST_F(SketchDrawTest, BeforeAnyTiltTrailCirclesCollapseOntoTheirCentres) {
 TEST_F(SketchDrawTest, DrawingShakesEachParticleByAtMost2Point25) {
     testApp app;
     for (int i = 0; i < 50; ++i) {
-        app.particles.push_back(makeParticle(100.0f + 10 * i, 300));
+        app.particles.push_back(makeParticle(100.0f + 10.0f * static_cast<float>(i), 300));
     }
     const std::vector<particle> before = app.particles;
     const std::vector<float> shake = seededDraws(kSeed, 100, -2.25f, 2.25f);

@@ -1,3 +1,5 @@
+// The file descriptor itself is redirected into an unlinked temporary file, so
+// output from C stdio, C++ streams and the libraries underneath is all caught.
 #include "CaptureStream.h"
 
 #include <unistd.h>

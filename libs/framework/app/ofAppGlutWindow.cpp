@@ -1,7 +1,7 @@
 // The GLUT window: opens the surface and its GL context, runs the frame loop
-// (one idle callback then one display callback per frame), turns GLUT input
-// into application calls plus core events, switches screen modes, throttles
-// to a target frame rate and measures the one it gets.
+// (one idle callback then one display callback per frame), switches screen
+// modes, throttles to a target frame rate and measures the one it gets. The
+// frame-loop state is defined here; GLUT input is ofAppGlutWindowInput.cpp.
 #include "ofAppGlutWindow.h"
 
 #include <GL/freeglut.h>
@@ -38,15 +38,10 @@ ofBaseApp* ofAppPtr;
 
 namespace {
 
-// The process's own command line is not handed to GLUT.
-char glutProgramName[] = "particles";
-
 constexpr int kGameModeDepth = 32;    // bits per pixel
 constexpr int kGameModeRefresh = 60;  // Hz
 constexpr int kFramesClearedAtStart = 3;
 constexpr float kMinFrameSeconds = 1e-05f;  // shorter frames don't count toward the rate
-constexpr int kEscape = 27;
-constexpr int kSpecialKeyFlag = 0x100;
 
 void clearToBackground(const float* bg) {
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
@@ -84,40 +79,6 @@ void updateFrameTiming() {
     timeThen = timeNow;
 }
 
-// Each key callback passes its own record, which lives for the whole run.
-void deliverKeyPressed(int code, ofKeyEventArgs& args) {
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->keyPressed(code);
-    }
-    args.key = code;
-    ofNotifyEvent(ofEvents.keyPressed, args);
-}
-
-void deliverKeyReleased(int code, ofKeyEventArgs& args) {
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->keyReleased(code);
-    }
-    args.key = code;
-    ofNotifyEvent(ofEvents.keyReleased, args);
-}
-
-// Writes the pointer into the application just before its handler runs;
-// false when there is no application.
-bool writePointer(int x, int y) {
-    if (ofAppPtr == nullptr) {
-        return false;
-    }
-    ofAppPtr->mouseX = x;
-    ofAppPtr->mouseY = y;
-    return true;
-}
-
-void notifyMouse(ofEvent<ofMouseEventArgs>& event, ofMouseEventArgs& args, int x, int y) {
-    args.x = x;
-    args.y = y;
-    ofNotifyEvent(event, args);
-}
-
 }  // namespace
 
 ofAppGlutWindow::ofAppGlutWindow() {
@@ -143,8 +104,11 @@ ofAppGlutWindow::ofAppGlutWindow() {
 }
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
+    // The process's own command line is not handed to GLUT. glutInit may
+    // rearrange the vector it is given, so the name is a writable local.
     int argc = 1;
-    char* argv[] = {glutProgramName, nullptr};
+    char programName[] = "particles";
+    char* argv[] = {programName, nullptr};
     glutInit(&argc, argv);
 
     if (!displayString.empty()) {
@@ -340,75 +304,6 @@ void ofAppGlutWindow::resize_cb(int w, int h) {
     resizeEventArgs.height = h;
     ofNotifyEvent(ofEvents.windowResized, resizeEventArgs);
     nFramesSinceWindowResized = 0;
-}
-
-void ofAppGlutWindow::keyboard_cb(unsigned char key, int /*x*/, int /*y*/) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKeyPressed(key, keyEventArgs);
-    if (key == kEscape) {
-        exitApp();
-    }
-}
-
-void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int /*x*/, int /*y*/) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKeyReleased(key, keyEventArgs);
-}
-
-void ofAppGlutWindow::special_key_cb(int key, int /*x*/, int /*y*/) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKeyPressed(key | kSpecialKeyFlag, keyEventArgs);
-}
-
-void ofAppGlutWindow::special_key_up_cb(int key, int /*x*/, int /*y*/) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKeyReleased(key | kSpecialKeyFlag, keyEventArgs);
-}
-
-void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
-    static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount == 0) {
-        return;  // no mouse input until the first frame is on screen
-    }
-    writePointer(x, y);
-    if (state == GLUT_DOWN) {
-        if (ofAppPtr != nullptr) {
-            ofAppPtr->mousePressed(x, y, button);
-        }
-        mouseEventArgs.button = button;
-        notifyMouse(ofEvents.mousePressed, mouseEventArgs, x, y);
-    } else if (state == GLUT_UP) {
-        if (ofAppPtr != nullptr) {
-            ofAppPtr->mouseReleased(x, y, button);
-            ofAppPtr->mouseReleased();
-        }
-        mouseEventArgs.button = button;
-        notifyMouse(ofEvents.mouseReleased, mouseEventArgs, x, y);
-    }
-    buttonInUse = button;
-}
-
-void ofAppGlutWindow::motion_cb(int x, int y) {
-    static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount == 0) {
-        return;
-    }
-    if (writePointer(x, y)) {
-        ofAppPtr->mouseDragged(x, y, buttonInUse);
-    }
-    mouseEventArgs.button = buttonInUse;
-    notifyMouse(ofEvents.mouseDragged, mouseEventArgs, x, y);
-}
-
-void ofAppGlutWindow::passive_motion_cb(int x, int y) {
-    static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount == 0) {
-        return;
-    }
-    if (writePointer(x, y)) {
-        ofAppPtr->mouseMoved(x, y);
-    }
-    notifyMouse(ofEvents.mouseMoved, mouseEventArgs, x, y);
 }
 
 void ofAppGlutWindow::exitApp() {

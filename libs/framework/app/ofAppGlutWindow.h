@@ -45,10 +45,13 @@ public:
     void enableSetupScreen() override;
     void disableSetupScreen() override;
 
-    // GLUT callbacks.
+    // GLUT callbacks of the frame (ofAppGlutWindow.cpp).
     static void display();
     static void idle_cb();
     static void resize_cb(int w, int h);
+
+    // GLUT input callbacks (ofAppGlutWindowInput.cpp). Mouse input is ignored
+    // until the first frame has been displayed; keys are not.
     static void keyboard_cb(unsigned char key, int x, int y);
     static void keyboard_up_cb(unsigned char key, int x, int y);
     static void special_key_cb(int key, int x, int y);

@@ -1,6 +1,7 @@
 // The frame-loop state of the GLUT window. GLUT's callbacks carry no object,
-// so this is module state, one set per process; the window owns it and tests
-// read it.
+// so this is module state, one set per process. It is defined, and set to a
+// fresh window's values, in ofAppGlutWindow.cpp; the input callbacks
+// (ofAppGlutWindowInput.cpp) and the tests read and write it through here.
 #pragma once
 
 class ofBaseApp;

@@ -11,8 +11,8 @@
 // A colour on the 0-255 scale.
 class ofColor {
 public:
-    ofColor(float r = 255.0f, float g = 255.0f, float b = 255.0f, float a = 255.0f)
-        : r(r), g(g), b(b), a(a) {}
+    ofColor(float red = 255.0f, float green = 255.0f, float blue = 255.0f, float alpha = 255.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
     virtual ~ofColor() = default;
 
     float r;

@@ -1,3 +1,4 @@
+// The image library's shutdown hook; nothing starts the library on this platform.
 #include "ofImage.h"
 
 namespace {

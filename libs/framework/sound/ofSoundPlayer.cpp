@@ -1,3 +1,4 @@
+// The sound library's shutdown hook; nothing starts the library on this platform.
 #include "ofSoundPlayer.h"
 
 bool bFmodInitialized = false;

@@ -5,7 +5,7 @@
 // particle positions and velocities, window positions and sizes.
 class ofPoint {
 public:
-    ofPoint(float x = 0.0f, float y = 0.0f, float z = 0.0f) : x(x), y(y), z(z) {}
+    ofPoint(float px = 0.0f, float py = 0.0f, float pz = 0.0f) : x(px), y(py), z(pz) {}
     virtual ~ofPoint() = default;
     ofPoint(const ofPoint&) = default;
     ofPoint& operator=(const ofPoint&) = default;

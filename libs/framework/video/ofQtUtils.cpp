@@ -1,3 +1,4 @@
+// The movie library's shutdown hook; nothing starts the library on this platform.
 #include "ofQtUtils.h"
 
 namespace {
