@@ -1,6 +1,7 @@
 // Mouse input and the frame update: what each call adds, moves and removes,
 // and exactly which random draws it makes.
 #include <deque>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -47,17 +48,32 @@ TEST(SketchMouseTest, DragPositionsOutsideTheWindowAreKeptAndAPressClearsEveryth
     EXPECT_EQ(app.accel[2], 0.0f);
 }
 
+bool samePoint(const ofPoint& a, const ofPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 TEST(SketchMouseTest, OtherInputChangesNothing) {
     testApp app;
+    srand(kSeed);
     app.mouseDragged(10, 10, 0);
+    app.accel[0] = 0.5f;
+    app.accel[1] = -0.25f;
+    app.accel[2] = 1.0f;
+    const std::vector<ofPoint> trailBefore = app.trailPoints;
+    const std::vector<particle> particlesBefore = app.particles;
+    const std::vector<float> tiltBefore(std::begin(app.accel), std::end(app.accel));
     app.mouseMoved(50, 50);
     app.mouseReleased(50, 50, 0);
     app.mouseReleased();
     app.keyPressed('a');
     app.keyReleased('a');
     app.windowResized(800, 600);
-    EXPECT_EQ(app.trailPoints.size(), 1u);
-    EXPECT_EQ(app.particles.size(), 5u);
+    ASSERT_EQ(app.trailPoints.size(), trailBefore.size());
+    EXPECT_TRUE(samePoint(app.trailPoints[0], trailBefore[0]));
+    ASSERT_EQ(app.particles.size(), particlesBefore.size());
+    for (size_t i = 0; i < app.particles.size(); ++i) {
+        EXPECT_TRUE(samePoint(app.particles[i].pos, particlesBefore[i].pos)) << "particle " << i;
+        EXPECT_TRUE(samePoint(app.particles[i].vel, particlesBefore[i].vel)) << "particle " << i;
+    }
+    EXPECT_EQ(std::vector<float>(std::begin(app.accel), std::end(app.accel)), tiltBefore);
 }
 
 TEST(SketchUpdateTest, EmptySketchDrawsNothingFromTheGenerator) {
