@@ -97,3 +97,20 @@ count_colour() {
 screen_pixel_is() {
     screenshot && [ "$(pixel "$1" "$2")" = "$3" ]
 }
+
+# Presses Escape and checks that the program ends with status 0 within the
+# given number of seconds.
+escape_ends_within() {
+    local limit=$1
+    local start=$(date +%s%N)
+    xdotool key Escape
+    wait_until $((limit + 5)) bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "Escape did not end the program"
+    local took=$((($(date +%s%N) - start) / 1000000))
+    [ "$took" -le $((limit * 1000)) ] || fail "Escape took $took ms"
+    local status
+    status=$(app_status)
+    [ "$status" = "0" ] || fail "exit status $status"
+}
+
+# Sends OSC datagrams to the program's port; see osc_packets.py.
+osc_packets() { python3 "$(dirname "${BASH_SOURCE[0]}")/osc_packets.py" "$@"; }
