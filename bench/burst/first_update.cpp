@@ -2,7 +2,9 @@
 // queued at once (n = 2,000 ... 30,000: n trail points and 5n particles to
 // cap), and the particle step with the cap alone, new and as first written
 // (erase from the front once per step), on the same number of particles.
-// usage: bench_first_update [rounds]    (prints a Markdown table)
+// usage: bench_first_update [rounds [n]]    (prints a Markdown table)
+// With n, only that burst and without the original loop: for counting the
+// first update's instructions under callgrind (--toggle-collect=testApp::update()).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -55,12 +57,14 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
     const int results = silenceStdout();
     useSizeOnlyWindow();
     dprintf(results,
             "| set messages | particles | first update ms | per message us | step+cap ms | original step+cap ms | "
             "original / new |\n|---|---|---|---|---|---|---|\n");
     for (int n : kBursts) {
+        if (only != 0 && n != only) continue;
         std::vector<double> update, cap, original;
         for (int round = 0; round < rounds; ++round) {
             srand(1);
@@ -80,6 +84,10 @@ int main(int argc, char** argv) {
             start = Clock::now();
             scratch.update();
             cap.push_back(msSince(start));
+            if (only != 0) {
+                original.push_back(0.0);
+                continue;
+            }
             start = Clock::now();
             originalStepAndCap(copy, scratch.accel);
             original.push_back(msSince(start));

@@ -199,7 +199,7 @@ Result summarise(const Timeline& t, const std::vector<std::int64_t>& frameTimes)
     for (std::size_t i = 0; i < t.sent.size(); ++i) {
         if (t.drained[i] == kNotYet) continue;
         ++r.delivered;
-        latencies.push_back((t.drained[i] - t.sent[i]) / 1e6);
+        latencies.push_back(static_cast<double>(t.drained[i] - t.sent[i]) / 1e6);
         lastArrival = std::max(lastArrival, t.arrived[i]);
         // The first frame starting after the arrival must have taken it:
         // late when it was still there when the frame after that began.
@@ -214,7 +214,7 @@ Result summarise(const Timeline& t, const std::vector<std::int64_t>& frameTimes)
         r.medianMs = latencies[latencies.size() / 2];
         r.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
     }
-    if (lastArrival > firstSend) r.throughput = r.delivered / ((lastArrival - firstSend) / 1e9);
+    if (lastArrival > firstSend) r.throughput = r.delivered / (static_cast<double>(lastArrival - firstSend) / 1e9);
     return r;
 }
 

@@ -25,8 +25,8 @@ bool hasOnlyStorableArguments(const osc::ReceivedMessage& m) {
 
 class PacketDecoder {
 public:
-    PacketDecoder(const std::string& senderHost, int senderPort, std::vector<std::unique_ptr<ofxOscMessage>>* out)
-        : senderHost(senderHost), senderPort(senderPort), out(out) {}
+    PacketDecoder(const std::string& host, int port, std::vector<std::unique_ptr<ofxOscMessage>>* messages)
+        : senderHost(host), senderPort(port), out(messages) {}
 
     // The structure check bounds the nesting, so this recursion is bounded.
     void element(const osc::ReceivedPacket& packet) {

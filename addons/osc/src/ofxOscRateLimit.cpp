@@ -2,7 +2,8 @@
 // try-lock, and the held-back count handed to the next event that passes.
 #include "ofxOscRateLimit.h"
 
-ofxOscRateLimit::ofxOscRateLimit(Clock::duration interval, int burst) : interval(interval), burst(burst) {}
+ofxOscRateLimit::ofxOscRateLimit(Clock::duration length, int eventsPerInterval)
+    : interval(length), burst(eventsPerInterval) {}
 
 bool ofxOscRateLimit::allow(Clock::time_point now, long* heldBack) {
     std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);

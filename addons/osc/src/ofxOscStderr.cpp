@@ -87,9 +87,9 @@ bool ofxOscWriteStderrNow(const char* text, std::size_t length) {
     return lock.owns_lock() && writeWithoutWaiting(text, length);
 }
 
-ofxOscStderrChannel::ofxOscStderrChannel(const char* heldBackFormat, ofxOscRateLimit::Clock::duration interval,
+ofxOscStderrChannel::ofxOscStderrChannel(const char* heldBackLine, ofxOscRateLimit::Clock::duration interval,
                                          int burst)
-    : heldBackFormat(heldBackFormat), limit(interval, burst) {}
+    : heldBackFormat(heldBackLine), limit(interval, burst) {}
 
 void ofxOscStderrChannel::print(const char* format, ...) {
     long heldBack = 0;
