@@ -6,7 +6,7 @@
 
 #include <algorithm>  // Required for: std::min(), std::copy()
 #include <cmath>  // Required for: std::isfinite()
-#include <cstddef>
+#include <cstddef>  // Required for: std::ptrdiff_t
 #include <cstdio>
 #include <iostream>
 #include <iterator>  // Required for: std::begin(), std::end()

@@ -64,6 +64,14 @@ start_app() {
     APP_PID=$!
 }
 
+# start_sketch <particles>: a private Xvfb, the sketch on it, and a wait until
+# its orange background shows.
+start_sketch() {
+    start_xvfb
+    start_app "$1"
+    wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+}
+
 # Waits for the program to end and prints its exit status.
 app_status() {
     local status=0

@@ -6,9 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
 
-start_xvfb
-start_app "$PARTICLES"
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+start_sketch "$PARTICLES"
 osc_packets burst 30000 72
 # Some datagrams of the burst overflow the socket's buffer; thousands arrive.
 burst_taken() { [ "$(wc -l <"$E2E_TMP/app.out")" -gt 2000 ]; }

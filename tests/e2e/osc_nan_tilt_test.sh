@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
 RED="255,0,0"
 
-start_xvfb
-start_app "$PARTICLES"
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+start_sketch "$PARTICLES"
 for _ in 1 2 3 4 5; do
     oscsend 127.0.0.1 12345 /tuio/2Dcur sifffff set 7 0.5 0.5 0 0 0
 done

@@ -8,9 +8,7 @@ PARTICLES=$1
 OSC_PLAY=$2
 RED="255,0,0"
 
-start_xvfb
-start_app "$PARTICLES"
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+start_sketch "$PARTICLES"
 # The start-up line is flushed at once: a logger reading a pipe sees it now.
 [ "$(cat "$E2E_TMP/app.out")" = "listening for osc messages on port 12345" ] || fail "no start-up line"
 # One cursor from liblo: echoed, and particles around (512, 192).

@@ -269,14 +269,22 @@ TEST(OscReceiver, FailingRunLoopStillLetsShutdownReturn) {
     EXPECT_LT(timed([&] { receiver.shutdown(); }), kPromptly);
 }
 
+// Sends `message` until one has been queued: a flood just before it may
+// have filled the socket's buffer, and the kernel drops what does not fit.
+bool sendUntilQueued(LoopbackSender& sender, ofxOscReceiver& receiver, const std::string& message) {
+    return pollUntil([&] {
+        sender.send(message);
+        return receiver.hasWaitingMessages();
+    });
+}
+
 TEST(OscReceiver, AFloodOfBadDatagramsWritesOneLineASecondAndThenTheirCount) {
     ofxOscReceiver receiver;
     LoopbackSender sender(setupOnFreePort(receiver));
     StderrPipe err;
-    constexpr int kFlood = 300;
+    constexpr int kFlood = 100;  // fits the socket's buffer: none is lost
     for (int i = 0; i < kFlood; ++i) sender.send(kHugeBundleElement);
-    sender.send(oscMessage("/good"));
-    ASSERT_EQ(takeMessages(receiver, 1).size(), 1u);
+    ASSERT_TRUE(sendUntilQueued(sender, receiver, oscMessage("/good")));
     std::string text = err.read();
     EXPECT_EQ(lineCount(text), 1) << text;
     EXPECT_EQ(text.rfind("ofxOscReceiver: dropped malformed packet from 127.0.0.1:", 0), 0u) << text;
@@ -290,7 +298,6 @@ TEST(OscReceiver, AFloodOfBadDatagramsWritesOneLineASecondAndThenTheirCount) {
     const std::string counted = text.substr(text.find('\n') + 1);
     long dropped = 0;
     ASSERT_EQ(std::sscanf(counted.c_str(), "ofxOscReceiver: %ld more packets dropped\n", &dropped), 1) << text;
-    // Every datagram of the flood reached the listener before "/good" did.
     EXPECT_GE(dropped, kFlood - 1) << text;
     EXPECT_NE(counted.find("\nofxOscReceiver: dropped malformed packet from 127.0.0.1:"), std::string::npos) << text;
 }
@@ -301,10 +308,11 @@ TEST(OscReceiver, WithStandardErrorStuckMessagesStillArriveAndShutdownKeepsItsPr
     StderrPipe err;
     err.fill();
     for (int i = 0; i < 2000; ++i) sender.send(kHugeBundleElement);
-    sender.send(oscMessage("/still", 1));
-    const auto got = takeMessages(*receiver, 1);
-    ASSERT_EQ(got.size(), 1u) << "the listener is stuck on standard error";
+    ASSERT_TRUE(sendUntilQueued(sender, *receiver, oscMessage("/still", 1))) << "the listener is stuck on standard error";
+    ofxOscMessage m;
+    ASSERT_TRUE(receiver->getNextMessage(&m));
+    EXPECT_EQ(m.getAddress(), "/still");
     // The model's lines on this thread do not wait either.
-    EXPECT_EQ(got[0].getArgAsFloat(3), 0.0f);
+    EXPECT_EQ(m.getArgAsFloat(3), 0.0f);
     EXPECT_LT(timed([&] { receiver.reset(); }), kPromptly);
 }
