@@ -26,6 +26,18 @@ constexpr int kDroppedLinesPerSecond = 1;
 
 }  // namespace
 
+// Holds queueMutex for a scope, also when an allocation inside it fails.
+class ofxOscReceiver::QueueLock {
+public:
+    explicit QueueLock(ofxOscReceiver& owner) : receiver(owner) { receiver.grabMutex(); }
+    ~QueueLock() { receiver.releaseMutex(); }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+
+private:
+    ofxOscReceiver& receiver;
+};
+
 ofxOscReceiver::ofxOscReceiver()
     : droppedPackets("ofxOscReceiver: %ld more packets dropped\n", std::chrono::seconds(1), kDroppedLinesPerSecond) {
     pthread_mutex_init(&queueMutex, nullptr);
@@ -91,24 +103,21 @@ void ofxOscReceiver::shutdown() {
 bool ofxOscReceiver::hasWaitingMessages() { return getNumWaitingMessages() > 0; }
 
 std::size_t ofxOscReceiver::getNumWaitingMessages() {
-    grabMutex();
-    std::size_t waiting = messageQueue.size();
-    releaseMutex();
-    return waiting;
+    QueueLock lock(*this);
+    return messageQueue.size();
 }
 
 bool ofxOscReceiver::getNextMessage(ofxOscMessage* message) {
-    grabMutex();
+    std::unique_ptr<ofxOscMessage> front;  // deleted after the lock is let go
+    QueueLock lock(*this);
     if (messageQueue.empty()) {
-        releaseMutex();
         return false;
     }
-    std::unique_ptr<ofxOscMessage> front = std::move(messageQueue.front());
+    front = std::move(messageQueue.front());
     messageQueue.pop_front();
     // Handing the arguments over instead of duplicating them keeps this
     // lock, and the main thread's share of the CPU, short.
     message->takeFrom(*front);
-    releaseMutex();
     return true;
 }
 
@@ -143,15 +152,9 @@ void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& re
     }
     // One lock per packet: a bundle's messages become visible together. An
     // insertion at the end that fails to allocate leaves the queue as it was.
-    grabMutex();
-    try {
-        messageQueue.insert(messageQueue.end(), std::make_move_iterator(packet.messages.begin()),
-                            std::make_move_iterator(packet.messages.end()));
-    } catch (...) {
-        releaseMutex();
-        throw;
-    }
-    releaseMutex();
+    QueueLock lock(*this);
+    messageQueue.insert(messageQueue.end(), std::make_move_iterator(packet.messages.begin()),
+                        std::make_move_iterator(packet.messages.end()));
 }
 
 void ofxOscReceiver::reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what,

@@ -56,6 +56,8 @@ private:
     void takeIn(const char* data, int size, const IpEndpointName& remoteEndpoint);
     void reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what, const char* reason);
 
+    class QueueLock;
+
     static void* startThread(void* receiver);
     void grabMutex();
     void releaseMutex();
