@@ -25,7 +25,7 @@ public:
 
 class ofxOscArgInt32 : public ofxOscArg {
 public:
-    explicit ofxOscArgInt32(int initial) : value(initial) {}
+    explicit ofxOscArgInt32(int value) : value(value) {}
     ofxOscTypeCode getType() override { return ofxOscTypeInt32; }
     std::string getTypeName() override { return "int32"; }
     std::int32_t get() const { return value; }
@@ -36,7 +36,7 @@ private:
 
 class ofxOscArgFloat : public ofxOscArg {
 public:
-    explicit ofxOscArgFloat(float initial) : value(initial) {}
+    explicit ofxOscArgFloat(float value) : value(value) {}
     ofxOscTypeCode getType() override { return ofxOscTypeFloat; }
     std::string getTypeName() override { return "float"; }
     float get() const { return value; }
@@ -47,7 +47,7 @@ private:
 
 class ofxOscArgString : public ofxOscArg {
 public:
-    explicit ofxOscArgString(std::string initial) : value(std::move(initial)) {}
+    explicit ofxOscArgString(std::string value) : value(std::move(value)) {}
     ofxOscTypeCode getType() override { return ofxOscTypeString; }
     std::string getTypeName() override { return "string"; }
     std::string get() const { return value; }
