@@ -4,9 +4,12 @@
 // previous frame ended with).
 #include "testApp.h"
 
+#include <algorithm>  // Required for: std::min(), std::copy()
 #include <cmath>  // Required for: std::isfinite()
+#include <cstddef>  // Required for: std::ptrdiff_t
 #include <cstdio>
 #include <iostream>
+#include <iterator>  // Required for: std::begin(), std::end()
 
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
@@ -28,7 +31,8 @@ void testApp::setup() {
 }
 
 void testApp::startListening() {
-    std::cout << "listening for osc messages on port " << kOscPort << "\n";
+    // Flushed like the echoes, so that a logger reading a pipe sees it now.
+    std::cout << "listening for osc messages on port " << kOscPort << std::endl;
     try {
         receiver.setup(kOscPort);
     } catch (const std::exception& e) {
@@ -84,10 +88,14 @@ void testApp::handleCursor(const ofxOscMessage& m) {
 }
 
 void testApp::handleAccelerometer(const ofxOscMessage& m) {
-    accel[0] = m.getArgAsFloat(0);
-    accel[1] = m.getArgAsFloat(1);
-    accel[2] = m.getArgAsFloat(2);
-    std::cout << accel[0] << " " << accel[1] << " " << accel[2] << std::endl;
+    const float reading[3] = {m.getArgAsFloat(0), m.getArgAsFloat(1), m.getArgAsFloat(2)};
+    std::cout << reading[0] << " " << reading[1] << " " << reading[2] << std::endl;
+    // One NaN or infinity pushed into every point would stay there for good;
+    // a reading is one sample of the device, so it is kept or ignored whole.
+    if (!std::isfinite(reading[0]) || !std::isfinite(reading[1]) || !std::isfinite(reading[2])) {
+        return;
+    }
+    std::copy(std::begin(reading), std::end(reading), std::begin(accel));
 }
 
 void testApp::moveTrail() {
@@ -100,17 +108,23 @@ void testApp::moveTrail() {
 }
 
 void testApp::moveParticles() {
-    // The cap sits inside the loop: at most one particle leaves per step, from
-    // the front, while the index keeps advancing, so a frame that starts with
-    // too many passes over some survivors without stepping them.
-    for (size_t i = 0; i < particles.size(); i++) {
-        particles[i].update();
-        particles[i].pos.y += kTiltPush * accel[0];
-        particles[i].pos.x += kTiltPush * accel[1];
-        if (particles.size() > kMaxParticles) {
-            particles.erase(particles.begin());
+    // The frame must end as the classic loop ends it: step particle i, then,
+    // while the list is over the cap, erase the oldest, with i advancing
+    // regardless. That loop erases from the front once per step, which costs
+    // the square of the list's length after a burst; its outcome is computed
+    // here in one pass instead. While erasing, step i lands on original index
+    // 2i, so it erases min(n - cap, ceil(n / 2)) particles; of the survivors,
+    // those below twice that count are stepped only at even indices.
+    const size_t count = particles.size();
+    const size_t erased = count > kMaxParticles ? std::min(count - kMaxParticles, (count + 1) / 2) : 0;
+    for (size_t i = erased; i < count; i++) {
+        if (i >= 2 * erased || i % 2 == 0) {
+            particles[i].update();
+            particles[i].pos.y += kTiltPush * accel[0];
+            particles[i].pos.x += kTiltPush * accel[1];
         }
     }
+    particles.erase(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(erased));
 }
 
 void testApp::draw() {

@@ -41,7 +41,7 @@ public:
     ofxOscReceiver receiver;
     int readoutX = 0;                   // shown on the status line; stays 0
     int readoutY = 0;
-    float accel[3] = {0.0f, 0.0f, 0.0f};  // last accelerometer reading
+    float accel[3] = {0.0f, 0.0f, 0.0f};  // last finite accelerometer reading
 
 private:
     void startListening();

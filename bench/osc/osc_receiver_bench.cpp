@@ -71,18 +71,21 @@ struct Timeline {
 };
 
 // The receiver under test, with arrival stamps taken on its listener thread
-// before its own decoding.
+// before its own decoding (each datagram carries one message).
 class StampedReceiver : public ofxOscReceiver {
 public:
     explicit StampedReceiver(Timeline& t) : timeline_(t) {}
 
 protected:
-    void ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName& from) override {
-        int seq = sequenceOf(m);
-        if (seq >= 0 && seq < static_cast<int>(timeline_.arrived.size())) {
-            timeline_.arrived[seq] = nanosSince(timeline_.origin);
+    void ProcessPacket(const char* data, int size, const IpEndpointName& from) override {
+        try {
+            int seq = sequenceOf(osc::ReceivedMessage(osc::ReceivedPacket(data, size)));
+            if (seq >= 0 && seq < static_cast<int>(timeline_.arrived.size())) {
+                timeline_.arrived[seq] = nanosSince(timeline_.origin);
+            }
+        } catch (const osc::Exception&) {
         }
-        ofxOscReceiver::ProcessMessage(m, from);
+        ofxOscReceiver::ProcessPacket(data, size, from);
     }
 
 private:

@@ -64,6 +64,14 @@ start_app() {
     APP_PID=$!
 }
 
+# start_sketch <particles>: a private Xvfb, the sketch on it, and a wait until
+# its orange background shows.
+start_sketch() {
+    start_xvfb
+    start_app "$1"
+    wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+}
+
 # Waits for the program to end and prints its exit status.
 app_status() {
     local status=0
@@ -97,3 +105,20 @@ count_colour() {
 screen_pixel_is() {
     screenshot && [ "$(pixel "$1" "$2")" = "$3" ]
 }
+
+# Presses Escape and checks that the program ends with status 0 within the
+# given number of seconds.
+escape_ends_within() {
+    local limit=$1
+    local start=$(date +%s%N)
+    xdotool key Escape
+    wait_until $((limit + 5)) bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "Escape did not end the program"
+    local took=$((($(date +%s%N) - start) / 1000000))
+    [ "$took" -le $((limit * 1000)) ] || fail "Escape took $took ms"
+    local status
+    status=$(app_status)
+    [ "$status" = "0" ] || fail "exit status $status"
+}
+
+# Sends OSC datagrams to the program's port; see osc_packets.py.
+osc_packets() { python3 "$(dirname "${BASH_SOURCE[0]}")/osc_packets.py" "$@"; }

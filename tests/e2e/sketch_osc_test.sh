@@ -8,21 +8,19 @@ PARTICLES=$1
 OSC_PLAY=$2
 RED="255,0,0"
 
-start_xvfb
-start_app "$PARTICLES"
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+start_sketch "$PARTICLES"
+# The start-up line is flushed at once: a logger reading a pipe sees it now.
+[ "$(cat "$E2E_TMP/app.out")" = "listening for osc messages on port 12345" ] || fail "no start-up line"
 # One cursor from liblo: echoed, and particles around (512, 192).
-oscsend localhost 12345 /tuio/2Dcur sifffff set 7 0.5 0.25 0 0 0
+oscsend 127.0.0.1 12345 /tuio/2Dcur sifffff set 7 0.5 0.25 0 0 0
 wait_until 10 grep -qx "7 0.5 0.25" "$E2E_TMP/app.out" || fail "no cursor echo"
-# The start-up line is not flushed by itself; the echo's flush brings it out first.
-[ "$(head -n 1 "$E2E_TMP/app.out")" = "listening for osc messages on port 12345" ] || fail "no start-up line"
 red_at_cursor() { screenshot && [ "$(count_colour 482 162 60 60 "$RED")" -gt 200 ]; }
 wait_until 10 red_at_cursor || fail "no particles at the cursor: $(count_colour 482 162 60 60 "$RED") red pixels"
 
 # A tilt is echoed with the stream's float formatting.
-oscsend localhost 12345 /msaremote/accelerometer fff 0.1 -0.2 0.98
+oscsend 127.0.0.1 12345 /msaremote/accelerometer fff 0.1 -0.2 0.98
 wait_until 10 grep -qx "0.1 -0.2 0.98" "$E2E_TMP/app.out" || fail "no accelerometer echo"
-oscsend localhost 12345 /msaremote/accelerometer fff 0 0 0
+oscsend 127.0.0.1 12345 /msaremote/accelerometer fff 0 0 0
 
 # Garbage: random bytes, truncated OSC, absurd bundle sizes. The sketch keeps
 # running and still reacts afterwards.

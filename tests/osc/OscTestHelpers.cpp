@@ -3,17 +3,17 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
-#include <thread>
 
 #include "ofxOscReceiver.h"
 
 namespace {
-constexpr std::chrono::milliseconds kPollInterval{1};
 constexpr unsigned long kLoopbackAddress = 0x7F000001;  // 127.0.0.1, host order
 }  // namespace
 
@@ -32,15 +32,6 @@ int freeUdpPort() {
     }
     close(fd);
     return ntohs(addr.sin_port);
-}
-
-bool pollUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return done();
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return true;
 }
 
 std::vector<ofxOscMessage> takeMessages(ofxOscReceiver& receiver, std::size_t count) {
@@ -72,10 +63,39 @@ LoopbackSender::LoopbackSender(int destinationPort)
     socket_.Bind(IpEndpointName(kLoopbackAddress, localPort_));
 }
 
-void LoopbackSender::send(const osc::OutboundPacketStream& packet) {
-    socket_.SendTo(destination_, packet.Data(), packet.Size());
+void LoopbackSender::send(const std::string& bytes) {
+    socket_.SendTo(destination_, bytes.data(), bytes.size());
 }
 
-void LoopbackSender::sendBytes(const std::string& bytes) {
-    socket_.SendTo(destination_, bytes.data(), bytes.size());
+StderrPipe::StderrPipe() {
+    std::fflush(stderr);
+    if (pipe(fds_) != 0) throw std::runtime_error("pipe");
+    fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+    saved_ = dup(STDERR_FILENO);
+    dup2(fds_[1], STDERR_FILENO);
+}
+
+StderrPipe::~StderrPipe() {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    close(fds_[0]);
+    close(fds_[1]);
+}
+
+void StderrPipe::fill() {
+    fcntl(fds_[1], F_SETFL, O_NONBLOCK);
+    const std::string chunk(4096, 'x');
+    while (write(fds_[1], chunk.data(), chunk.size()) > 0) {
+    }
+    while (write(fds_[1], "x", 1) > 0) {
+    }
+    fcntl(fds_[1], F_SETFL, 0);
+}
+
+std::string StderrPipe::read() {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds_[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
 }

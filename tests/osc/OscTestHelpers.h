@@ -1,28 +1,20 @@
 // Loopback UDP helpers for the receiver tests: free ports, a sender bound to
-// a known port, and polling with a deadline instead of sleeping blindly.
+// a known port, and taking messages with a deadline.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <ip/UdpSocket.h>
-#include <osc/OscOutboundPacketStream.h>
 
+#include "OscPackets.h"
+#include "Poll.h"
 #include "ofxOscMessage.h"
 
 class ofxOscReceiver;
 
-// Generous: only a broken receiver ever gets near it.
-constexpr std::chrono::seconds kArrivalDeadline{10};
-
 // A UDP port that was free a moment ago (the kernel's choice for port 0).
 int freeUdpPort();
-
-// Polls until done() holds or the deadline passes; returns done().
-bool pollUntil(const std::function<bool()>& done,
-               std::chrono::steady_clock::duration deadline = kArrivalDeadline);
 
 // Takes messages until count have arrived or the deadline passes.
 std::vector<ofxOscMessage> takeMessages(ofxOscReceiver& receiver, std::size_t count);
@@ -37,12 +29,31 @@ public:
     LoopbackSender(const LoopbackSender&) = delete;
     LoopbackSender& operator=(const LoopbackSender&) = delete;
 
-    void send(const osc::OutboundPacketStream& packet);
-    void sendBytes(const std::string& bytes);
+    void send(const std::string& bytes);
     int port() const { return localPort_; }
 
 private:
     int localPort_;
     IpEndpointName destination_;
     UdpSocket socket_;
+};
+
+// Points standard error at a pipe of the test's own while it lives.
+class StderrPipe {
+public:
+    StderrPipe();
+    ~StderrPipe();
+    StderrPipe(const StderrPipe&) = delete;
+    StderrPipe& operator=(const StderrPipe&) = delete;
+
+    // Fills the pipe to the brim, as a reader that stopped reading leaves it;
+    // a blocking write to standard error would then wait for ever.
+    void fill();
+
+    // Everything written so far and not yet read.
+    std::string read();
+
+private:
+    int fds_[2];
+    int saved_;
 };

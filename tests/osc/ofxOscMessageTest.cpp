@@ -226,25 +226,29 @@ TEST(OscMessage, ClearKeepsTheSender) {
     EXPECT_EQ(m.getRemotePort(), 12345);
 }
 
-TEST(OscMessage, ArgumentTypeNamesAndCodes) {
-    ofxOscArg none;
-    ofxOscArgInt32 i(-5);
-    ofxOscArgFloat f(1.5f);
-    ofxOscArgString s("text");
+TEST(OscMessage, EachArgumentReportsItsKindByCodeAndByName) {
+    ofxOscMessage m;
+    m.addIntArg(-5);
+    m.addFloatArg(1.5f);
+    m.addStringArg("text");
+    // Callers compare the codes as plain ints, so the numbers are the contract.
     const struct {
-        ofxOscArg* arg;
-        ofxOscTypeCode code;
+        int code;
         const char* name;
-    } rows[] = {{&none, ofxOscTypeNone, "none"},
-                {&i, ofxOscTypeInt32, "int32"},
-                {&f, ofxOscTypeFloat, "float"},
-                {&s, ofxOscTypeString, "string"}};
-    for (const auto& row : rows) {
-        EXPECT_EQ(row.arg->getType(), row.code) << row.name;
-        EXPECT_EQ(row.arg->getTypeName(), row.name);
+    } expected[] = {{1, "int32"}, {2, "float"}, {3, "string"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(static_cast<int>(m.getArgType(i)), expected[i].code) << expected[i].name;
     }
-    EXPECT_EQ(ofxOscTypeOutOfRange, 6);
-    EXPECT_EQ(i.get(), -5);
-    EXPECT_EQ(f.get(), 1.5f);
-    EXPECT_EQ(s.get(), "text");
+    std::string err;
+    EXPECT_EQ(static_cast<int>(captured<ofxOscTypeCode>([&] { return m.getArgType(3); }, &err)), 6);
+
+    // Names come through the base class, as a message deletes its arguments.
+    std::unique_ptr<ofxOscArg> args[] = {std::make_unique<ofxOscArg>(), std::make_unique<ofxOscArgInt32>(-5),
+                                         std::make_unique<ofxOscArgFloat>(1.5f),
+                                         std::make_unique<ofxOscArgString>("text")};
+    const char* names[] = {"none", "int32", "float", "string"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(args[i]->getTypeName(), names[i]);
+        EXPECT_EQ(static_cast<int>(args[i]->getType()), i);
+    }
 }

@@ -1,7 +1,8 @@
-// Malformed and borderline packets fed straight into the receiver's packet
-// path (no socket), each in a heap buffer of its exact size so that
-// AddressSanitizer sees any read past the datagram. Also replays the
-// checked-in corpus (seeds and anything the fuzzer found).
+// Malformed and borderline packets fed straight into the decoder (no socket,
+// no thread). Each is placed so that its last byte is followed by a page with
+// no access: Debian's oscpack is built without sanitizers, so AddressSanitizer
+// cannot see its reads, but any read past the datagram faults at once. Also
+// replays the checked-in corpus (seeds and anything the fuzzer found).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -15,14 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "CaptureStream.h"
+#include "GuardedBytes.h"
+#include "ofxOscDecoder.h"
 #include "ofxOscPacketCheck.h"
-#include "ofxOscReceiver.h"
 
 namespace {
 
 constexpr int kWordSize = 4;
-const IpEndpointName kSender(0x7F000001, 5000);
 
 // A packet written as 4-byte words, one string literal per word, so the
 // table reads like a hex dump with a column per word.
@@ -48,27 +51,24 @@ std::string nestedBundles(int levels) {
 }
 
 struct Outcome {
-    int messages = 0;
-    int stderrLines = 0;
+    ofxOscDecodeStatus status;
+    std::vector<std::string> addresses;
     std::string stderrText;
 };
 
-// Feeds bytes to the receiver exactly as its listener thread would.
+// Decodes bytes as the receiver's listener thread would.
 Outcome feed(const std::string& bytes) {
-    ofxOscReceiver receiver;
-    std::unique_ptr<char[]> exact(new char[bytes.size()]);
-    std::copy(bytes.begin(), bytes.end(), exact.get());
+    GuardedBytes guarded(bytes);
     Outcome out;
-    {
-        CaptureStream capture(CaptureStream::Stderr);
-        receiver.ProcessPacket(exact.get(), static_cast<int>(bytes.size()), kSender);
-        out.stderrText = capture.text();
-    }
-    out.stderrLines = static_cast<int>(std::count(out.stderrText.begin(), out.stderrText.end(), '\n'));
-    ofxOscMessage m;
-    while (receiver.getNextMessage(&m)) {
-        ++out.messages;
-        m.clear();
+    CaptureStream capture(CaptureStream::Stderr);
+    ofxOscDecodedPacket packet = ofxOscDecodePacket(guarded.data(), guarded.size(), "127.0.0.1", 5000);
+    out.stderrText = capture.text();
+    out.status = packet.status;
+    EXPECT_EQ(packet.fault == nullptr, packet.status == ofxOscDecodeStatus::Decoded);
+    for (const auto& m : packet.messages) {
+        EXPECT_EQ(m->getRemoteHost(), "127.0.0.1");
+        EXPECT_EQ(m->getRemotePort(), 5000);
+        out.addresses.push_back(m->getAddress());
     }
     return out;
 }
@@ -80,7 +80,7 @@ struct PacketCase {
 
 }  // namespace
 
-TEST(OscPacketIntake, MalformedPacketsAreDroppedWholeWithOneLine) {
+TEST(OscPacketIntake, MalformedPacketsAreDroppedWholeWithoutAWord) {
     const PacketCase cases[] = {
         // word:                    0        4        8        12       16       20
         {"empty datagram", ""},
@@ -115,10 +115,9 @@ TEST(OscPacketIntake, MalformedPacketsAreDroppedWholeWithOneLine) {
     for (const PacketCase& c : cases) {
         SCOPED_TRACE(c.name);
         Outcome out = feed(c.bytes);
-        EXPECT_EQ(out.messages, 0);
-        EXPECT_EQ(out.stderrLines, 1) << out.stderrText;
-        EXPECT_EQ(out.stderrText.rfind("ofxOscReceiver: dropped malformed packet from 127.0.0.1:5000: ", 0), 0u)
-            << out.stderrText;
+        EXPECT_EQ(out.status, ofxOscDecodeStatus::Malformed);
+        EXPECT_TRUE(out.addresses.empty());
+        EXPECT_EQ(out.stderrText, "");  // reporting is the receiver's
     }
 }
 
@@ -142,22 +141,20 @@ TEST(OscPacketIntake, WellFormedBorderlinePacketsAreKeptSilently) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.packet.name);
         Outcome out = feed(c.packet.bytes);
-        EXPECT_EQ(out.messages, c.messages);
+        EXPECT_EQ(out.status, ofxOscDecodeStatus::Decoded);
+        EXPECT_EQ(out.addresses.size(), static_cast<size_t>(c.messages));
         EXPECT_EQ(out.stderrText, "");
     }
 }
 
-TEST(OscPacketIntake, NegativeSizeIsDropped) {
-    ofxOscReceiver receiver;
-    char byte = 0;
-    CaptureStream capture(CaptureStream::Stderr);
-    receiver.ProcessPacket(&byte, -4, kSender);
-    const std::string err = capture.text();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_FALSE(receiver.hasWaitingMessages());
-}
-
 TEST(OscPacketIntake, CheckedInCorpusReplaysSafely) {
+    // What each good packet must yield, in order (see corpus/README.md).
+    const std::map<std::string, std::vector<std::string>> goodYields = {
+        {"good-accelerometer.bin", {"/msaremote/accelerometer"}},
+        {"good-tuio-frame.bin", {"/tuio/2Dcur", "/tuio/2Dcur", "/tuio/2Dcur", "/tuio/2Dcur"}},
+        {"good-nested-bundle.bin", {"/a", "/b", "/c"}},
+        {"good-blob-and-double.bin", {"/ok"}},
+    };
     std::vector<std::string> files;
     if (DIR* dir = opendir(OSC_CORPUS_DIR)) {
         while (dirent* entry = readdir(dir)) {
@@ -167,17 +164,24 @@ TEST(OscPacketIntake, CheckedInCorpusReplaysSafely) {
         closedir(dir);
     }
     ASSERT_FALSE(files.empty()) << "no corpus in " << OSC_CORPUS_DIR;
+    size_t goodSeen = 0;
     for (const std::string& name : files) {
         SCOPED_TRACE(name);
         std::ifstream in(std::string(OSC_CORPUS_DIR) + "/" + name, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Outcome out = feed(bytes);
-        // Either dropped with its one line, or kept without a word.
-        if (out.stderrLines > 0) {
-            EXPECT_EQ(out.stderrLines, 1) << out.stderrText;
-            EXPECT_EQ(out.messages, 0);
+        if (name.rfind("bad-", 0) == 0 || name.rfind("crash-", 0) == 0) {
+            EXPECT_EQ(out.status, ofxOscDecodeStatus::Malformed);
+            EXPECT_TRUE(out.addresses.empty());
+        } else if (name.rfind("good-", 0) == 0) {
+            auto expected = goodYields.find(name);
+            ASSERT_NE(expected, goodYields.end()) << "say what this good packet yields";
+            EXPECT_EQ(out.status, ofxOscDecodeStatus::Decoded);
+            EXPECT_EQ(out.addresses, expected->second);
+            ++goodSeen;
+        } else {
+            ADD_FAILURE() << "corpus files are named good-, bad- or crash-";
         }
-        const bool expectDropped = name.rfind("bad-", 0) == 0 || name.rfind("crash-", 0) == 0;
-        EXPECT_EQ(out.stderrLines == 1, expectDropped) << out.stderrText;
     }
+    EXPECT_EQ(goodSeen, goodYields.size()) << "a good packet is missing from the corpus";
 }

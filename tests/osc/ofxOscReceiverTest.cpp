@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr std::size_t kPacketBufferSize = 1024;
+// A bundle element that claims 0xFFFFFFFC bytes.
+const std::string kHugeBundleElement("#bundle\0\0\0\0\0\0\0\0\1\xFF\xFF\xFF\xFC/a\0\0", 24);
 // A liveness bound, not a speed figure: a lost wake-up would hang for ever.
 constexpr std::chrono::seconds kPromptly{2};
 constexpr int kBindAttempts = 5;
@@ -60,15 +62,14 @@ std::set<int> openDescriptors() {
     return fds;
 }
 
+long lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
 }  // namespace
 
 TEST(OscReceiver, ThreeFloatsArriveWithTheSender) {
     ofxOscReceiver receiver;
     LoopbackSender sender(setupOnFreePort(receiver));
-    char buffer[kPacketBufferSize];
-    osc::OutboundPacketStream p(buffer, sizeof buffer);
-    p << osc::BeginMessage("/msaremote/accelerometer") << 0.1f << -0.2f << 0.98f << osc::EndMessage;
-    sender.send(p);
+    sender.send(oscMessage("/msaremote/accelerometer", 0.1f, -0.2f, 0.98f));
 
     ASSERT_TRUE(pollUntil([&] { return receiver.hasWaitingMessages(); }));
     ofxOscMessage m;
@@ -87,12 +88,10 @@ TEST(OscReceiver, ThreeFloatsArriveWithTheSender) {
 TEST(OscReceiver, NestedBundlesArriveDepthFirstWithThePacketsSender) {
     ofxOscReceiver receiver;
     LoopbackSender sender(setupOnFreePort(receiver));
-    char buffer[kPacketBufferSize];
-    osc::OutboundPacketStream p(buffer, sizeof buffer);
-    p << osc::BeginBundle(1234) << osc::BeginMessage("/a") << 1 << osc::EndMessage
-      << osc::BeginBundle() << osc::BeginMessage("/b") << 2 << osc::EndMessage << osc::EndBundle
-      << osc::BeginMessage("/c") << 3 << osc::EndMessage << osc::EndBundle;
-    sender.send(p);
+    sender.send((OscPacket() << osc::BeginBundle(1234) << osc::BeginMessage("/a") << 1 << osc::EndMessage
+                             << osc::BeginBundle() << osc::BeginMessage("/b") << 2 << osc::EndMessage
+                             << osc::EndBundle << osc::BeginMessage("/c") << 3 << osc::EndMessage << osc::EndBundle)
+                    .bytes());
 
     auto got = takeMessages(receiver, 3);
     ASSERT_EQ(got.size(), 3u);
@@ -110,14 +109,7 @@ TEST(OscReceiver, DatagramsComeOutInArrivalOrderWithTheirTypes) {
     LoopbackSender sender(setupOnFreePort(receiver));
     constexpr int kCount = 50;
     for (int i = 0; i < kCount; ++i) {
-        char buffer[kPacketBufferSize];
-        osc::OutboundPacketStream p(buffer, sizeof buffer);
-        if (i % 2 == 0) {
-            p << osc::BeginMessage("/mixed") << i << 1.5f << "text" << osc::EndMessage;
-        } else {
-            p << osc::BeginMessage("/empty") << osc::EndMessage;
-        }
-        sender.send(p);
+        sender.send(i % 2 == 0 ? oscMessage("/mixed", i, 1.5f, "text") : oscMessage("/empty"));
     }
     auto got = takeMessages(receiver, kCount);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(kCount));
@@ -178,20 +170,10 @@ TEST(OscReceiver, BindFailureThrowsUnchangedAndStartsNoThread) {
 TEST(OscReceiver, SecondSetupMovesPortAndKeepsQueuedMessages) {
     ofxOscReceiver receiver;
     int firstPort = setupOnFreePort(receiver);
-    {
-        LoopbackSender sender(firstPort);
-        char buffer[kPacketBufferSize];
-        osc::OutboundPacketStream p(buffer, sizeof buffer);
-        p << osc::BeginMessage("/before") << osc::EndMessage;
-        sender.send(p);
-    }
+    sendToLoopback(firstPort, oscMessage("/before"));
     ASSERT_TRUE(pollUntil([&] { return receiver.hasWaitingMessages(); }));
 
-    LoopbackSender sender(setupOnFreePort(receiver));
-    char buffer[kPacketBufferSize];
-    osc::OutboundPacketStream p(buffer, sizeof buffer);
-    p << osc::BeginMessage("/after") << osc::EndMessage;
-    sender.send(p);
+    sendToLoopback(setupOnFreePort(receiver), oscMessage("/after"));
 
     auto got = takeMessages(receiver, 2);
     ASSERT_EQ(got.size(), 2u);
@@ -202,11 +184,10 @@ TEST(OscReceiver, SecondSetupMovesPortAndKeepsQueuedMessages) {
 TEST(OscReceiver, DestructionWithoutTrafficIsPromptAndFreesTheQueue) {
     auto receiver = std::make_unique<ofxOscReceiver>();
     LoopbackSender sender(setupOnFreePort(*receiver));
-    char buffer[kPacketBufferSize];
-    osc::OutboundPacketStream p(buffer, sizeof buffer);
-    p << osc::BeginBundleImmediate << osc::BeginMessage("/left") << 1 << "behind" << osc::EndMessage
-      << osc::BeginMessage("/left") << 2.0f << osc::EndMessage << osc::EndBundle;
-    sender.send(p);
+    sender.send((OscPacket() << osc::BeginBundleImmediate << osc::BeginMessage("/left") << 1 << "behind"
+                             << osc::EndMessage << osc::BeginMessage("/left") << 2.0f << osc::EndMessage
+                             << osc::EndBundle)
+                    .bytes());
     ASSERT_TRUE(pollUntil([&] { return receiver->hasWaitingMessages(); }));
     // LeakSanitizer reports the two queued messages if destruction keeps them.
     EXPECT_LT(timed([&] { receiver.reset(); }), kPromptly);
@@ -239,12 +220,8 @@ TEST(OscReceiver, MalformedDatagramIsDroppedWithOneLineAndListeningGoesOn) {
     ofxOscReceiver receiver;
     LoopbackSender sender(setupOnFreePort(receiver));
     CaptureStream capture(CaptureStream::Stderr);
-    // A bundle element that claims 0xFFFFFFFC bytes.
-    sender.sendBytes(std::string("#bundle\0\0\0\0\0\0\0\0\1\xFF\xFF\xFF\xFC/a\0\0", 24));
-    char buffer[kPacketBufferSize];
-    osc::OutboundPacketStream p(buffer, sizeof buffer);
-    p << osc::BeginMessage("/good") << 5 << osc::EndMessage;
-    sender.send(p);
+    sender.send(kHugeBundleElement);
+    sender.send(oscMessage("/good", 5));
 
     auto got = takeMessages(receiver, 1);
     std::string err = capture.text();
@@ -290,4 +267,52 @@ TEST(OscReceiver, FailingRunLoopStillLetsShutdownReturn) {
     close(placeholder);
 
     EXPECT_LT(timed([&] { receiver.shutdown(); }), kPromptly);
+}
+
+// Sends `message` until one has been queued: a flood just before it may
+// have filled the socket's buffer, and the kernel drops what does not fit.
+bool sendUntilQueued(LoopbackSender& sender, ofxOscReceiver& receiver, const std::string& message) {
+    return pollUntil([&] {
+        sender.send(message);
+        return receiver.hasWaitingMessages();
+    });
+}
+
+TEST(OscReceiver, AFloodOfBadDatagramsWritesOneLineASecondAndThenTheirCount) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    StderrPipe err;
+    constexpr int kFlood = 100;  // fits the socket's buffer: none is lost
+    for (int i = 0; i < kFlood; ++i) sender.send(kHugeBundleElement);
+    ASSERT_TRUE(sendUntilQueued(sender, receiver, oscMessage("/good")));
+    std::string text = err.read();
+    EXPECT_EQ(lineCount(text), 1) << text;
+    EXPECT_EQ(text.rfind("ofxOscReceiver: dropped malformed packet from 127.0.0.1:", 0), 0u) << text;
+
+    // Once a second has passed, the next drop first says how many went unreported.
+    ASSERT_TRUE(pollUntil([&] {
+        sender.send(kHugeBundleElement);
+        text += err.read();
+        return lineCount(text) >= 3;
+    }));
+    const std::string counted = text.substr(text.find('\n') + 1);
+    long dropped = 0;
+    ASSERT_EQ(std::sscanf(counted.c_str(), "ofxOscReceiver: %ld more packets dropped\n", &dropped), 1) << text;
+    EXPECT_GE(dropped, kFlood - 1) << text;
+    EXPECT_NE(counted.find("\nofxOscReceiver: dropped malformed packet from 127.0.0.1:"), std::string::npos) << text;
+}
+
+TEST(OscReceiver, WithStandardErrorStuckMessagesStillArriveAndShutdownKeepsItsPromise) {
+    auto receiver = std::make_unique<ofxOscReceiver>();
+    LoopbackSender sender(setupOnFreePort(*receiver));
+    StderrPipe err;
+    err.fill();
+    for (int i = 0; i < 2000; ++i) sender.send(kHugeBundleElement);
+    ASSERT_TRUE(sendUntilQueued(sender, *receiver, oscMessage("/still", 1))) << "the listener is stuck on standard error";
+    ofxOscMessage m;
+    ASSERT_TRUE(receiver->getNextMessage(&m));
+    EXPECT_EQ(m.getAddress(), "/still");
+    // The model's lines on this thread do not wait either.
+    EXPECT_EQ(m.getArgAsFloat(3), 0.0f);
+    EXPECT_LT(timed([&] { receiver.reset(); }), kPromptly);
 }

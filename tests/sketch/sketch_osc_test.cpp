@@ -1,41 +1,25 @@
 // The sketch played over OSC: real datagrams to its port on 127.0.0.1, taken
 // in by update(), with what it echoes and what it does.
-#include <ip/UdpSocket.h>
-#include <osc/OscOutboundPacketStream.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
-#include <thread>
+#include <sstream>
 
 #include "CaptureStream.h"
+#include "OscPackets.h"
+#include "Poll.h"
 #include "ofAppRunner.h"
 #include "SketchFixture.h"
 
 namespace {
 
 constexpr int kPort = testApp::kOscPort;
-
-// The bytes of one message, built with oscpack.
-template <typename... Args>
-std::string message(const char* address, const Args&... args) {
-    char buffer[1024];
-    osc::OutboundPacketStream stream(buffer, sizeof buffer);
-    stream << osc::BeginMessage(address);
-    (stream << ... << args);
-    stream << osc::EndMessage;
-    return std::string(stream.Data(), stream.Size());
-}
-
-void sendTo(int port, const std::string& packet) {
-    UdpTransmitSocket socket(IpEndpointName("127.0.0.1", port));
-    socket.Send(packet.data(), packet.size());
-}
 
 // A 1024x768 window as far as the sketch can tell, without a display: the OSC
 // path only asks the window for its size.
@@ -49,30 +33,46 @@ void useSizeOnlyWindow() {
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
 }
 
-bool waitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Stands in for std::cout's buffer while it lives: keeps what the sketch
+// writes, remembers what had been flushed, and can act at the first flush.
+class WatchedStdout : public std::stringbuf {
+public:
+    WatchedStdout() : saved_(std::cout.rdbuf(this)) {}
+    ~WatchedStdout() override { std::cout.rdbuf(saved_); }
+    WatchedStdout(const WatchedStdout&) = delete;
+    WatchedStdout& operator=(const WatchedStdout&) = delete;
+
+    std::function<void()> onFirstFlush;
+    std::string flushed;  // everything written up to the last flush
+
+protected:
+    int sync() override {
+        const bool first = flushed.empty();
+        flushed = str();
+        if (first && onFirstFlush) onFirstFlush();
+        return 0;
     }
-    return true;
-}
+
+private:
+    std::streambuf* saved_;
+};
 
 class SketchOscTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useSizeOnlyWindow();
-        CaptureStream quiet(CaptureStream::Stdout);
+        WatchedStdout out;
         app.setup();
-        startupLine = quiet.text();
+        startupLine = out.str();
+        startupLineFlushed = out.flushed;
     }
 
     // Sends, waits until the sketch's receiver holds it, then runs one update;
     // returns what the sketch printed on standard output and error.
     std::pair<std::string, std::string> deliver(const std::string& packet) {
         const size_t before = app.receiver.getNumWaitingMessages();
-        sendTo(kPort, packet);
-        EXPECT_TRUE(waitFor([&] { return app.receiver.getNumWaitingMessages() > before; }));
+        sendToLoopback(kPort, packet);
+        EXPECT_TRUE(pollUntil([&] { return app.receiver.getNumWaitingMessages() > before; }));
         CaptureStream err(CaptureStream::Stderr);
         CaptureStream out(CaptureStream::Stdout);
         app.update();
@@ -81,16 +81,18 @@ protected:
 
     testApp app;
     std::string startupLine;
+    std::string startupLineFlushed;
 };
 
 }  // namespace
 
-TEST_F(SketchOscTest, AnnouncesThePortItListensOn) {
+TEST_F(SketchOscTest, AnnouncesThePortItListensOnAtOnce) {
     EXPECT_EQ(startupLine, "listening for osc messages on port 12345\n");
+    EXPECT_EQ(startupLineFlushed, startupLine) << "a logger reading a pipe would not see it yet";
 }
 
 TEST_F(SketchOscTest, ACursorSetActsLikeADragAtItsPositionAndIsEchoed) {
-    auto [out, err] = deliver(message("/tuio/2Dcur", "set", 7, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f));
+    auto [out, err] = deliver(oscMessage("/tuio/2Dcur", "set", 7, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(out, "7 0.5 0.25\n");
     EXPECT_EQ(err, "");
     ASSERT_EQ(app.trailPoints.size(), 1u);
@@ -102,14 +104,14 @@ TEST_F(SketchOscTest, ACursorSetActsLikeADragAtItsPositionAndIsEchoed) {
 
 TEST_F(SketchOscTest, CursorMessagesOtherThanSetNeverAct) {
     const std::string cases[] = {
-        message("/tuio/2Dcur", "alive", 1, 2, 3, 4),  // ids, not positions
-        message("/tuio/2Dcur", "fseq", 42),
-        message("/tuio/2Dcur", "set", 7, 0.5f),  // too few arguments
-        message("/tuio/2Dcur", 1, 7, 0.5f, 0.5f),
-        message("/tuio/2dcur", "set", 7, 0.5f, 0.5f),  // letter case matters
-        message("/TUIO/2Dcur", "set", 7, 0.5f, 0.5f),
-        message("/tuio/2Dobj", "set", 7, 0.5f, 0.5f),
-        message("/msaremote/Accelerometer", 1.0f, 1.0f, 1.0f),
+        oscMessage("/tuio/2Dcur", "alive", 1, 2, 3, 4),  // ids, not positions
+        oscMessage("/tuio/2Dcur", "fseq", 42),
+        oscMessage("/tuio/2Dcur", "set", 7, 0.5f),  // too few arguments
+        oscMessage("/tuio/2Dcur", 1, 7, 0.5f, 0.5f),
+        oscMessage("/tuio/2dcur", "set", 7, 0.5f, 0.5f),  // letter case matters
+        oscMessage("/TUIO/2Dcur", "set", 7, 0.5f, 0.5f),
+        oscMessage("/tuio/2Dobj", "set", 7, 0.5f, 0.5f),
+        oscMessage("/msaremote/Accelerometer", 1.0f, 1.0f, 1.0f),
     };
     for (const std::string& p : cases) {
         auto [out, err] = deliver(p);
@@ -122,20 +124,20 @@ TEST_F(SketchOscTest, CursorMessagesOtherThanSetNeverAct) {
 
 TEST_F(SketchOscTest, CursorPositionsThatAreNotFiniteAreIgnoredAndHugeOnesClamped) {
     const float inf = std::numeric_limits<float>::infinity();
-    deliver(message("/tuio/2Dcur", "set", 1, std::nanf(""), 0.5f));
-    deliver(message("/tuio/2Dcur", "set", 1, 0.5f, inf));
+    deliver(oscMessage("/tuio/2Dcur", "set", 1, std::nanf(""), 0.5f));
+    deliver(oscMessage("/tuio/2Dcur", "set", 1, 0.5f, inf));
     EXPECT_TRUE(app.trailPoints.empty());
 
     srand(kSeed);
     app.trailPoints.clear();
-    deliver(message("/tuio/2Dcur", "set", 1, 1e30f, -1e30f));
+    deliver(oscMessage("/tuio/2Dcur", "set", 1, 1e30f, -1e30f));
     ASSERT_EQ(app.trailPoints.size(), 1u);
     EXPECT_EQ(app.trailPoints[0].x, static_cast<float>(std::numeric_limits<int>::max()));
     EXPECT_EQ(app.trailPoints[0].y, static_cast<float>(std::numeric_limits<int>::min()));
 }
 
 TEST_F(SketchOscTest, AnAccelerometerMessageTiltsTheSceneAndIsEchoed) {
-    auto [out, err] = deliver(message("/msaremote/accelerometer", 0.1f, -0.2f, 0.98f));
+    auto [out, err] = deliver(oscMessage("/msaremote/accelerometer", 0.1f, -0.2f, 0.98f));
     EXPECT_EQ(out, "0.1 -0.2 0.98\n");
     EXPECT_EQ(err, "");
     EXPECT_EQ(app.accel[0], 0.1f);
@@ -151,7 +153,7 @@ TEST_F(SketchOscTest, AnAccelerometerMessageTiltsTheSceneAndIsEchoed) {
 }
 
 TEST_F(SketchOscTest, AShortAccelerometerMessageZeroesTheMissingValueWithTheModelsLines) {
-    auto [out, err] = deliver(message("/msaremote/accelerometer", 0.5f, 0.25f));
+    auto [out, err] = deliver(oscMessage("/msaremote/accelerometer", 0.5f, 0.25f));
     EXPECT_EQ(out, "0.5 0.25 0\n");
     EXPECT_EQ(app.accel[2], 0.0f);
     EXPECT_NE(err.find("ofxOscMessage::getArgType: index 2 out of bounds\n"), std::string::npos) << err;
@@ -159,27 +161,63 @@ TEST_F(SketchOscTest, AShortAccelerometerMessageZeroesTheMissingValueWithTheMode
         << err;
 }
 
-TEST_F(SketchOscTest, AFloodCannotHoldAnUpdateForEver) {
-    std::atomic<bool> flooding{true};
-    std::thread sender([&] {
-        UdpTransmitSocket socket(IpEndpointName("127.0.0.1", kPort));
-        char buffer[256];
-        while (flooding) {
-            osc::OutboundPacketStream p(buffer, sizeof buffer);
-            p << osc::BeginMessage("/msaremote/accelerometer") << 0.0f << 0.0f << 0.0f << osc::EndMessage;
-            socket.Send(p.Data(), p.Size());
-        }
-    });
-    ASSERT_TRUE(waitFor([&] { return app.receiver.getNumWaitingMessages() > 100; }));
-    {
-        CaptureStream out(CaptureStream::Stdout);
-        for (int frame = 0; frame < 5; ++frame) {
-            app.update();  // each returns, with more still arriving
-        }
+TEST_F(SketchOscTest, ANonFiniteTiltIsEchoedAsReceivedAndOtherwiseIgnoredWhole) {
+    deliver(oscMessage("/msaremote/accelerometer", 0.25f, -0.5f, 0.75f));
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x, y, z;
+        const char* echo;
+    } readings[] = {
+        {nan, 0.0f, 0.0f, "nan 0 0\n"},
+        {0.1f, inf, 0.1f, "0.1 inf 0.1\n"},
+        {0.1f, 0.1f, -inf, "0.1 0.1 -inf\n"},  // z moves nothing, but the reading is one sample
+        {nan, nan, nan, "nan nan nan\n"},
+    };
+    for (const auto& r : readings) {
+        SCOPED_TRACE(r.echo);
+        auto [out, err] = deliver(oscMessage("/msaremote/accelerometer", r.x, r.y, r.z));
+        EXPECT_EQ(out, r.echo);
+        EXPECT_EQ(app.accel[0], 0.25f);
+        EXPECT_EQ(app.accel[1], -0.5f);
+        EXPECT_EQ(app.accel[2], 0.75f);
     }
-    flooding = false;
-    sender.join();
-    SUCCEED();
+    // The scene stays where the last finite reading pushes it.
+    app.particles = {makeParticle(100, 100)};
+    app.trailPoints.clear();
+    deliver(oscMessage("/msaremote/accelerometer", 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(app.particles[0].pos.x, 100.0f);
+    EXPECT_EQ(app.particles[0].pos.y, 100.0f);
+}
+
+TEST_F(SketchOscTest, AnUpdateTakesNoMoreMessagesThanWereQueuedWhenItBegan) {
+    constexpr size_t kBundles = 10, kPerBundle = 50;
+    constexpr size_t kQueued = kBundles * kPerBundle;
+    auto bundleOfReadings = [] {
+        OscPacket packet;
+        packet << osc::BeginBundleImmediate;
+        for (size_t i = 0; i < kPerBundle; ++i) {
+            packet << osc::BeginMessage("/msaremote/accelerometer") << 0.0f << 0.0f << 0.0f << osc::EndMessage;
+        }
+        packet << osc::EndBundle;
+        return packet.bytes();
+    };
+    for (size_t b = 0; b < kBundles; ++b) {
+        sendToLoopback(kPort, bundleOfReadings());
+        ASSERT_TRUE(pollUntil([&] { return app.receiver.getNumWaitingMessages() == (b + 1) * kPerBundle; }));
+    }
+
+    WatchedStdout out;
+    // The first echo means the update has begun taking messages: what is sent
+    // now arrives after it looked at the queue.
+    out.onFirstFlush = [&] {
+        sendToLoopback(kPort, bundleOfReadings());
+        EXPECT_TRUE(pollUntil([&] { return app.receiver.getNumWaitingMessages() == kQueued - 1 + kPerBundle; }));
+    };
+    app.update();
+    const std::string echoes = out.str();
+    EXPECT_EQ(static_cast<size_t>(std::count(echoes.begin(), echoes.end(), '\n')), kQueued);
+    EXPECT_EQ(app.receiver.getNumWaitingMessages(), kPerBundle) << "the late arrivals wait for the next update";
 }
 
 TEST(SketchOscPortTest, WhenThePortIsTakenTheSketchSaysSoAndRunsOnWithTheMouse) {

@@ -1,5 +1,11 @@
 // Mouse input and the frame update: what each call adds, moves and removes,
 // and exactly which random draws it makes.
+#include <deque>
+#include <iterator>
+#include <numeric>
+#include <string>
+#include <utility>
+
 #include "SketchFixture.h"
 
 TEST(SketchMouseTest, ADragAddsOneTrailPointAndFiveParticlesFromTenDraws) {
@@ -42,17 +48,32 @@ TEST(SketchMouseTest, DragPositionsOutsideTheWindowAreKeptAndAPressClearsEveryth
     EXPECT_EQ(app.accel[2], 0.0f);
 }
 
+bool samePoint(const ofPoint& a, const ofPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 TEST(SketchMouseTest, OtherInputChangesNothing) {
     testApp app;
+    srand(kSeed);
     app.mouseDragged(10, 10, 0);
+    app.accel[0] = 0.5f;
+    app.accel[1] = -0.25f;
+    app.accel[2] = 1.0f;
+    const std::vector<ofPoint> trailBefore = app.trailPoints;
+    const std::vector<particle> particlesBefore = app.particles;
+    const std::vector<float> tiltBefore(std::begin(app.accel), std::end(app.accel));
     app.mouseMoved(50, 50);
     app.mouseReleased(50, 50, 0);
     app.mouseReleased();
     app.keyPressed('a');
     app.keyReleased('a');
     app.windowResized(800, 600);
-    EXPECT_EQ(app.trailPoints.size(), 1u);
-    EXPECT_EQ(app.particles.size(), 5u);
+    ASSERT_EQ(app.trailPoints.size(), trailBefore.size());
+    EXPECT_TRUE(samePoint(app.trailPoints[0], trailBefore[0]));
+    ASSERT_EQ(app.particles.size(), particlesBefore.size());
+    for (size_t i = 0; i < app.particles.size(); ++i) {
+        EXPECT_TRUE(samePoint(app.particles[i].pos, particlesBefore[i].pos)) << "particle " << i;
+        EXPECT_TRUE(samePoint(app.particles[i].vel, particlesBefore[i].vel)) << "particle " << i;
+    }
+    EXPECT_EQ(std::vector<float>(std::begin(app.accel), std::end(app.accel)), tiltBefore);
 }
 
 TEST(SketchUpdateTest, EmptySketchDrawsNothingFromTheGenerator) {
@@ -126,6 +147,52 @@ TEST(SketchUpdateTest, TheCapRemovesTheOldestOnePerStepWhileTheIndexAdvances) {
             }
         }
         EXPECT_EQ(notStepped, c.notStepped) << c.start << " particles";
+    }
+}
+
+// The cap as it was first written: step particle i, then erase the oldest
+// while over the cap, with i advancing regardless. Run over particle numbers
+// in a deque so that even the largest bursts replay quickly. Returns the
+// survivors in order, each with whether this frame stepped it.
+std::vector<std::pair<int, bool>> referenceCap(int count) {
+    std::deque<int> list(static_cast<size_t>(count));
+    std::iota(list.begin(), list.end(), 0);
+    std::vector<bool> stepped(static_cast<size_t>(count), false);
+    for (size_t i = 0; i < list.size(); i++) {
+        stepped[static_cast<size_t>(list[i])] = true;
+        if (list.size() > testApp::kMaxParticles) {
+            list.pop_front();
+        }
+    }
+    std::vector<std::pair<int, bool>> survivors;
+    for (int n : list) survivors.emplace_back(n, stepped[static_cast<size_t>(n)]);
+    return survivors;
+}
+
+// Particle n sits at (0, n) moving 1 to the right: its y names it, its x
+// tells whether this frame stepped it.
+TEST(SketchUpdateTest, TheCapLeavesWhatTheClassicLoopLeavesAfterAnyBurst) {
+    const int counts[] = {0, 1, 600, 601, 605, 1199, 1200, 1201, 1500, 2000, 5000, 10000, 20000, 30000, 150000};
+    for (int count : counts) {
+        SCOPED_TRACE(std::to_string(count) + " particles");
+        testApp app;
+        for (int n = 0; n < count; ++n) {
+            app.particles.push_back(makeParticle(0, static_cast<float>(n), 1, 0));
+        }
+        app.update();
+        const auto expected = referenceCap(count);
+        ASSERT_EQ(app.particles.size(), expected.size());
+        int mismatches = 0;
+        for (size_t k = 0; k < expected.size() && mismatches < 5; ++k) {
+            const particle& p = app.particles[k];
+            const bool stepped = p.pos.x == 1.0f;
+            if (p.pos.y != static_cast<float>(expected[k].first) || stepped != expected[k].second) {
+                ++mismatches;
+                ADD_FAILURE() << "place " << k << ": particle " << p.pos.y << (stepped ? " stepped" : " not stepped")
+                              << ", expected " << expected[k].first
+                              << (expected[k].second ? " stepped" : " not stepped");
+            }
+        }
     }
 }
 

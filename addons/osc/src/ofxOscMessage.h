@@ -1,8 +1,12 @@
 // One decoded OSC message: address pattern, typed arguments and the sender.
 // Accessors convert between int32 and float on request; every mismatch is
 // reported as one line on standard error and answered with 0, 0.0 or "".
+// Those lines are limited to 100 a second and never wait for standard
+// error: a line that cannot go out at once is counted, and the count is
+// written before the next line that does.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,8 @@ public:
     ofxOscMessage& takeFrom(ofxOscMessage& other);
 
 private:
+    void append(std::unique_ptr<ofxOscArg> arg);
+
     // The argument at an index already checked to hold an Arg.
     template <typename Arg>
     const Arg* argAt(int index) const {

@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
 #include <exception>
+#include <iterator>
+#include <new>
 
-#include "ofxOscPacketCheck.h"
+#include "ofxOscDecoder.h"
 
 namespace {
 
@@ -18,32 +20,31 @@ constexpr useconds_t kShutdownPollMicros = 100;
 // oscpack's wake-up pipe, which the loop drains one byte per wake.
 constexpr int kPollsPerBreakRequest = 10;
 
-// True when every argument is of a type the message model stores.
-bool hasOnlyStorableArguments(const osc::ReceivedMessage& m) {
-    for (auto arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd(); ++arg) {
-        if (!arg->IsInt32() && !arg->IsFloat() && !arg->IsString()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* reason) {
-    char host[IpEndpointName::ADDRESS_STRING_LENGTH];
-    remoteEndpoint.AddressAsString(host);
-    std::fprintf(stderr, "ofxOscReceiver: dropped malformed packet from %s:%d: %s\n", host,
-                 remoteEndpoint.port, reason);
-}
+// A sender decides how many packets fail: one line a second at most, then
+// the count of the rest.
+constexpr int kDroppedLinesPerSecond = 1;
 
 }  // namespace
 
-ofxOscReceiver::ofxOscReceiver() { pthread_mutex_init(&queueMutex, nullptr); }
+// Holds queueMutex for a scope, also when an allocation inside it fails.
+class ofxOscReceiver::QueueLock {
+public:
+    explicit QueueLock(ofxOscReceiver& owner) : receiver(owner) { receiver.grabMutex(); }
+    ~QueueLock() { receiver.releaseMutex(); }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+
+private:
+    ofxOscReceiver& receiver;
+};
+
+ofxOscReceiver::ofxOscReceiver()
+    : droppedPackets("ofxOscReceiver: %ld more packets dropped\n", std::chrono::seconds(1), kDroppedLinesPerSecond) {
+    pthread_mutex_init(&queueMutex, nullptr);
+}
 
 ofxOscReceiver::~ofxOscReceiver() {
     shutdown();
-    for (ofxOscMessage* message : messageQueue) {
-        delete message;
-    }
     messageQueue.clear();
     pthread_mutex_destroy(&queueMutex);
 }
@@ -102,73 +103,65 @@ void ofxOscReceiver::shutdown() {
 bool ofxOscReceiver::hasWaitingMessages() { return getNumWaitingMessages() > 0; }
 
 std::size_t ofxOscReceiver::getNumWaitingMessages() {
-    grabMutex();
-    std::size_t waiting = messageQueue.size();
-    releaseMutex();
-    return waiting;
+    QueueLock lock(*this);
+    return messageQueue.size();
 }
 
 bool ofxOscReceiver::getNextMessage(ofxOscMessage* message) {
-    grabMutex();
+    std::unique_ptr<ofxOscMessage> front;  // deleted after the lock is let go
+    QueueLock lock(*this);
     if (messageQueue.empty()) {
-        releaseMutex();
         return false;
     }
-    ofxOscMessage* front = messageQueue.front();
+    front = std::move(messageQueue.front());
     messageQueue.pop_front();
     // Handing the arguments over instead of duplicating them keeps this
     // lock, and the main thread's share of the CPU, short.
     message->takeFrom(*front);
-    releaseMutex();
-    delete front;
     return true;
 }
 
 void ofxOscReceiver::ProcessPacket(const char* data, int size, const IpEndpointName& remoteEndpoint) {
-    if (size < 0) {
-        reportDroppedPacket(remoteEndpoint, "negative size");
-        return;
-    }
-    if (const char* fault = ofxOscFindPacketFault(data, static_cast<std::size_t>(size))) {
-        reportDroppedPacket(remoteEndpoint, fault);
-        return;
-    }
+    // Nothing may escape into oscpack's run loop: it would end the listener.
     try {
-        osc::OscPacketListener::ProcessPacket(data, size, remoteEndpoint);
-    } catch (const osc::Exception& e) {
-        discardPending();
-        reportDroppedPacket(remoteEndpoint, e.what());
-        return;
+        takeIn(data, size, remoteEndpoint);
+    } catch (const std::bad_alloc&) {
+        reportDroppedPacket(remoteEndpoint, "packet", "out of memory");
+    } catch (...) {
+        reportDroppedPacket(remoteEndpoint, "packet", "could not be queued");
     }
-    if (pendingMessages.empty()) {
-        return;
-    }
-    // One lock per packet: a bundle's messages become visible together.
-    grabMutex();
-    messageQueue.insert(messageQueue.end(), pendingMessages.begin(), pendingMessages.end());
-    releaseMutex();
-    pendingMessages.clear();
 }
 
-void ofxOscReceiver::ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName& remoteEndpoint) {
-    // Dropping a message with other argument types keeps every stored
-    // argument at the index its sender gave it.
-    if (!hasOnlyStorableArguments(m)) {
+void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& remoteEndpoint) {
+    if (size < 0) {
+        reportDroppedPacket(remoteEndpoint, "malformed packet", "negative size");
         return;
     }
-    auto* message = new ofxOscMessage();
-    pendingMessages.push_back(message);
-    message->setAddress(m.AddressPattern());
-    message->setRemoteEndpoint(hostText(remoteEndpoint), remoteEndpoint.port);
-    for (auto arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd(); ++arg) {
-        if (arg->IsInt32()) {
-            message->addIntArg(arg->AsInt32Unchecked());
-        } else if (arg->IsFloat()) {
-            message->addFloatArg(arg->AsFloatUnchecked());
-        } else {
-            message->addStringArg(arg->AsStringUnchecked());
-        }
+    ofxOscDecodedPacket packet =
+        ofxOscDecodePacket(data, static_cast<std::size_t>(size), hostText(remoteEndpoint), remoteEndpoint.port);
+    if (packet.status == ofxOscDecodeStatus::Malformed) {
+        reportDroppedPacket(remoteEndpoint, "malformed packet", packet.fault);
+        return;
     }
+    if (packet.status == ofxOscDecodeStatus::OutOfMemory) {
+        reportDroppedPacket(remoteEndpoint, "packet", packet.fault);
+        return;
+    }
+    if (packet.messages.empty()) {
+        return;
+    }
+    // One lock per packet: a bundle's messages become visible together. An
+    // insertion at the end that fails to allocate leaves the queue as it was.
+    QueueLock lock(*this);
+    messageQueue.insert(messageQueue.end(), std::make_move_iterator(packet.messages.begin()),
+                        std::make_move_iterator(packet.messages.end()));
+}
+
+void ofxOscReceiver::reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what,
+                                         const char* reason) {
+    char host[IpEndpointName::ADDRESS_STRING_LENGTH];
+    remoteEndpoint.AddressAsString(host);
+    droppedPackets.print("ofxOscReceiver: dropped %s from %s:%d: %s\n", what, host, remoteEndpoint.port, reason);
 }
 
 const std::string& ofxOscReceiver::hostText(const IpEndpointName& remoteEndpoint) {
@@ -181,13 +174,6 @@ const std::string& ofxOscReceiver::hostText(const IpEndpointName& remoteEndpoint
         lastRemoteAddress = remoteEndpoint.address;
     }
     return lastRemoteHost;
-}
-
-void ofxOscReceiver::discardPending() {
-    for (ofxOscMessage* message : pendingMessages) {
-        delete message;
-    }
-    pendingMessages.clear();
 }
 
 void ofxOscReceiver::grabMutex() { pthread_mutex_lock(&queueMutex); }

@@ -1,21 +1,26 @@
 // Listens for OSC packets on one UDP port on a thread of its own and queues
 // one ofxOscMessage per received message; the main thread takes them out.
-// Malformed packets are dropped whole with one line on standard error.
+// Decoding is ofxOscDecodePacket's; this class owns the socket, the thread
+// and the queue. A packet that fails to decode (malformed, or memory ran out
+// while decoding it) is dropped whole; drops are reported on standard error
+// at most once a second, with a count of those in between, and that line
+// never waits for standard error.
 #pragma once
 
 #include <pthread.h>
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include <ip/PacketListener.h>
 #include <ip/UdpSocket.h>
-#include <osc/OscPacketListener.h>
 
 #include "ofxOscMessage.h"
+#include "ofxOscStderr.h"
 
-class ofxOscReceiver : public osc::OscPacketListener {
+class ofxOscReceiver : private PacketListener {
 public:
     ofxOscReceiver();
     ~ofxOscReceiver() override;
@@ -42,23 +47,23 @@ public:
     // arguments (its arguments are appended). False when the queue is empty.
     bool getNextMessage(ofxOscMessage* message);
 
-    // The listener's entry for one datagram (also the fuzzers' entry): checks
-    // the packet's structure, decodes it and queues its messages, or drops
-    // it whole with one line on standard error.
+protected:
+    // oscpack's run loop hands over each datagram here, on the listener
+    // thread. A subclass that watches the traffic overrides it and calls it.
     void ProcessPacket(const char* data, int size, const IpEndpointName& remoteEndpoint) override;
 
-protected:
-    // Decodes one message of the packet being processed into pendingMessages.
-    void ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName& remoteEndpoint) override;
-
 private:
+    void takeIn(const char* data, int size, const IpEndpointName& remoteEndpoint);
+    void reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what, const char* reason);
+
+    class QueueLock;
+
     static void* startThread(void* receiver);
     void grabMutex();
     void releaseMutex();
-    void discardPending();
     const std::string& hostText(const IpEndpointName& remoteEndpoint);
 
-    std::deque<ofxOscMessage*> messageQueue;
+    std::deque<std::unique_ptr<ofxOscMessage>> messageQueue;
     UdpListeningReceiveSocket* listenSocket = nullptr;
     pthread_t listenerThread{};
     pthread_mutex_t queueMutex;
@@ -66,10 +71,9 @@ private:
 
     // Main thread only: a thread was started and is not yet joined.
     bool listenerRunning = false;
-    // Listener thread only: messages of the packet being dispatched, queued
-    // together once the whole packet has decoded.
-    std::vector<ofxOscMessage*> pendingMessages;
     // Listener thread only: the last sender's address and its text.
     unsigned long lastRemoteAddress = 0;
     std::string lastRemoteHost;
+    // Listener thread only: the "dropped" lines.
+    ofxOscStderrChannel droppedPackets;
 };

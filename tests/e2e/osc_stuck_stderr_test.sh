@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# With standard error a full pipe that nobody reads, a flood of malformed
+# datagrams and of accelerometer messages short of an argument (both make
+# lines on standard error) neither stops OSC nor holds Escape.
+# usage: osc_stuck_stderr_test.sh <particles>
+source "$(dirname "$0")/lib.sh"
+PARTICLES=$1
+
+start_xvfb
+mkfifo "$E2E_TMP/stderr"
+exec 7<>"$E2E_TMP/stderr"  # held open, never read
+python3 - "$E2E_TMP/stderr" <<'PY'
+import os, sys
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(fd, b"x" * 4096)
+except BlockingIOError:
+    pass
+PY
+"$PARTICLES" >"$E2E_TMP/app.out" 2>"$E2E_TMP/stderr" &
+APP_PID=$!
+wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+
+osc_packets garbage 20000
+osc_packets short-tilt 2000
+osc_packets tilt 0.1 -0.2 0.98
+wait_until 10 grep -qx "0.1 -0.2 0.98" "$E2E_TMP/app.out" || fail "no accelerometer echo: OSC is stuck"
+escape_ends_within 2
+echo "PASS"

@@ -1,0 +1,56 @@
+// The rate limit of the OSC layer's standard-error lines, on a clock the
+// test sets, and writes that never wait for a standard error nobody reads.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "CaptureStream.h"
+#include "OscTestHelpers.h"
+#include "ofxOscRateLimit.h"
+#include "ofxOscStderr.h"
+
+using std::chrono::milliseconds;
+
+TEST(OscRateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowManyDidNot) {
+    const struct {
+        int atMs;
+        long missedBefore;  // countMissed() calls just before this event
+        bool passes;
+        long heldBack;
+    } events[] = {
+        {0, 0, true, 0},     {100, 0, true, 0},   {200, 0, false, 0}, {999, 0, false, 0},
+        {1000, 0, true, 2},  {1100, 0, true, 0},  {1200, 0, false, 0}, {5000, 0, true, 1},
+        {5001, 3, true, 3},  // two lines that could not be written, then this one
+    };
+    ofxOscRateLimit limit(milliseconds(1000), 2);
+    const auto origin = ofxOscRateLimit::Clock::now();
+    for (const auto& e : events) {
+        SCOPED_TRACE("event at " + std::to_string(e.atMs) + " ms");
+        if (e.missedBefore > 0) limit.countMissed(e.missedBefore);
+        long heldBack = -1;
+        EXPECT_EQ(limit.allow(origin + milliseconds(e.atMs), &heldBack), e.passes);
+        if (e.passes) {
+            EXPECT_EQ(heldBack, e.heldBack);
+        }
+    }
+}
+
+TEST(OscStderrChannel, WritesTheBurstThenCountsTheRestBeforeItsNextLine) {
+    ofxOscStderrChannel channel("test: %ld more lines held back\n", std::chrono::hours(1), 2);
+    CaptureStream capture(CaptureStream::Stderr);
+    for (int i = 1; i <= 5; ++i) channel.print("line %d\n", i);
+    EXPECT_EQ(capture.text(), "line 1\nline 2\n");
+}
+
+TEST(OscStderrChannel, AFullStandardErrorCostsTheLineNotTheWait) {
+    StderrPipe err;
+    err.fill();
+    // A blocking write would hang here for ever.
+    EXPECT_FALSE(ofxOscWriteStderrNow("lost\n", 5));
+    ofxOscStderrChannel channel("test: %ld more lines held back\n", milliseconds(0), 1);
+    channel.print("also lost\n");
+    err.read();  // the reader catches up
+    EXPECT_TRUE(ofxOscWriteStderrNow("written\n", 8));
+    channel.print("next\n");
+    EXPECT_EQ(err.read(), "written\ntest: 1 more lines held back\nnext\n");
+}
