@@ -5,7 +5,7 @@
 #include "testApp.h"
 
 #include <algorithm>  // Required for: std::min(), std::copy()
-#include <cmath>  // Required for: std::isfinite()
+#include <cmath>  // Required for: std::isfinite(), std::fabs()
 #include <cstddef>  // Required for: std::ptrdiff_t
 #include <cstdio>
 #include <iostream>
@@ -90,9 +90,12 @@ void testApp::handleCursor(const ofxOscMessage& m) {
 void testApp::handleAccelerometer(const ofxOscMessage& m) {
     const float reading[3] = {m.getArgAsFloat(0), m.getArgAsFloat(1), m.getArgAsFloat(2)};
     std::cout << reading[0] << " " << reading[1] << " " << reading[2] << std::endl;
-    // One NaN or infinity pushed into every point would stay there for good;
-    // a reading is one sample of the device, so it is kept or ignored whole.
-    if (!std::isfinite(reading[0]) || !std::isfinite(reading[1]) || !std::isfinite(reading[2])) {
+    // One NaN or infinity pushed into every point would stay there for good,
+    // and so would a finite reading so large that its push overflows within
+    // a few frames. A reading is one sample of the device, so it is kept or
+    // ignored whole.
+    const auto plausible = [](float g) { return std::fabs(g) <= kMaxTilt; };  // false for NaN too
+    if (!std::all_of(std::begin(reading), std::end(reading), plausible)) {
         return;
     }
     std::copy(std::begin(reading), std::end(reading), std::begin(accel));

@@ -18,6 +18,7 @@ public:
     static constexpr size_t kMaxParticles = 600;       // the oldest go beyond this
     static constexpr int kParticlesPerDrag = 5;
     static constexpr float kTiltPush = 20.0f;          // pixels per frame per unit of tilt
+    static constexpr float kMaxTilt = 1.0e6f;          // in g; far beyond any real accelerometer
     static constexpr float kTrailCircleScale = 200.0f; // circle radius per unit of tilt
     static constexpr float kParticleRadius = 10.0f;
     static constexpr float kTrailJitter = 3.0f;        // pixels per frame, each axis

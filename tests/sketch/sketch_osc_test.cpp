@@ -161,7 +161,7 @@ TEST_F(SketchOscTest, AShortAccelerometerMessageZeroesTheMissingValueWithTheMode
         << err;
 }
 
-TEST_F(SketchOscTest, ANonFiniteTiltIsEchoedAsReceivedAndOtherwiseIgnoredWhole) {
+TEST_F(SketchOscTest, ANonFiniteOrOverflowingTiltIsEchoedAsReceivedAndOtherwiseIgnoredWhole) {
     deliver(oscMessage("/msaremote/accelerometer", 0.25f, -0.5f, 0.75f));
     const float nan = std::nanf("");
     const float inf = std::numeric_limits<float>::infinity();
@@ -173,6 +173,8 @@ TEST_F(SketchOscTest, ANonFiniteTiltIsEchoedAsReceivedAndOtherwiseIgnoredWhole) 
         {0.1f, inf, 0.1f, "0.1 inf 0.1\n"},
         {0.1f, 0.1f, -inf, "0.1 0.1 -inf\n"},  // z moves nothing, but the reading is one sample
         {nan, nan, nan, "nan nan nan\n"},
+        {1e37f, 0.0f, 0.0f, "1e+37 0 0\n"},  // finite, but its push overflows in two frames
+        {0.0f, -2e6f, 0.0f, "0 -2e+06 0\n"},
     };
     for (const auto& r : readings) {
         SCOPED_TRACE(r.echo);
@@ -182,6 +184,9 @@ TEST_F(SketchOscTest, ANonFiniteTiltIsEchoedAsReceivedAndOtherwiseIgnoredWhole) 
         EXPECT_EQ(app.accel[1], -0.5f);
         EXPECT_EQ(app.accel[2], 0.75f);
     }
+    deliver(oscMessage("/msaremote/accelerometer", 1e6f, -1e6f, 0.0f));  // the largest taken
+    EXPECT_EQ(app.accel[0], 1e6f);
+    EXPECT_EQ(app.accel[1], -1e6f);
     // The scene stays where the last finite reading pushes it.
     app.particles = {makeParticle(100, 100)};
     app.trailPoints.clear();
