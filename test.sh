@@ -7,6 +7,7 @@ cd "$(dirname "$0")"
 source tools/deps.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_npm_packages tests/e2e/phone
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOF_SANITIZE=ON -DOF_BUILD_TESTS=ON -DOF_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)"

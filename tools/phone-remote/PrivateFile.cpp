@@ -13,9 +13,14 @@
 namespace {
 constexpr const char* kFolderName = "particles-phone-remote";
 
-void makeFolder(const std::string& path, mode_t mode) {
-    if (mkdir(path.c_str(), mode) != 0 && errno != EEXIST) {
-        throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+// Makes path and any missing parents, like mkdir -p.
+void makeFolders(const std::string& path, mode_t mode) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST) {
+            throw std::runtime_error("cannot create " + prefix + ": " + std::strerror(errno));
+        }
+        if (slash == std::string::npos) return;
     }
 }
 }  // namespace
@@ -26,12 +31,11 @@ std::string phoneRemoteConfigDir() {
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
         base = std::string(home) + "/.config";
-        makeFolder(base, 0700);
     } else {
         throw std::runtime_error("neither XDG_CONFIG_HOME nor HOME is set");
     }
     const std::string dir = base + "/" + kFolderName;
-    makeFolder(dir, 0700);
+    makeFolders(dir, 0700);
     // An existing folder may have been made loosely by hand: tighten it.
     if (chmod(dir.c_str(), 0700) != 0) throw std::runtime_error("cannot set the mode of " + dir);
     return dir;
