@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -208,6 +209,10 @@ TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {
     sendText(*socket, "t 1 0.5 0.5");
     ASSERT_TRUE(sketchGotCursorAt(0.5f, 0.5f));
     auto stopped = std::async(std::launch::async, [&] { server_.stop(); });
-    EXPECT_EQ(stopped.wait_for(kTestDeadline), std::future_status::ready);
+    if (stopped.wait_for(kTestDeadline) != std::future_status::ready) {
+        // The future would wait for ever on destruction: end the run here.
+        std::fprintf(stderr, "FAILED: stopping the server hangs on an open WebSocket\n");
+        std::_Exit(1);
+    }
     EXPECT_TRUE(closedByServer(*socket));
 }

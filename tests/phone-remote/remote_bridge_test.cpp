@@ -211,6 +211,24 @@ TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
     EXPECT_LT(sink.count(), static_cast<std::size_t>(kUpdates));
 }
 
+TEST(RemoteBridge, FramesOfOnePageAreAtLeastAFramePeriodApart) {
+    // Each frame is decided at a moment no earlier than the previous one's
+    // plus the period, and the first no earlier than `start`; so the k-th
+    // frame cannot have arrived before start + (k-1) periods, however the
+    // threads are scheduled.
+    constexpr int kFrames = 6;
+    const auto period = std::chrono::nanoseconds(1000000000 / kTuioFramesPerSecond);
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("p");
+    const auto start = Clock::now();
+    for (int k = 1; k <= kFrames; ++k) {
+        bridge.touches(*page, touches({{1, static_cast<float>(k) / kFrames, 0.5f}}));
+        ASSERT_EQ(sink.waitFor(static_cast<std::size_t>(k)).size(), static_cast<std::size_t>(k));
+        EXPECT_GE(Clock::now() - start, (k - 1) * period) << "frame " << k;
+    }
+}
+
 TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
     StuckSink sink;
     RemoteBridge bridge(sink);
