@@ -4,22 +4,26 @@
 #include <cstring>
 
 namespace {
-// OSC sizes, each padded to 4 bytes: the bundle header, one element size,
-// an address, a type tag string, a string argument.
+// OSC sizes: the bundle header ("#bundle" and the time tag), the size word
+// before each element, and strings (address, type tags, string arguments)
+// with their terminator, padded to 4 bytes.
 constexpr std::size_t kBundleHeader = 16;
 constexpr std::size_t kElementSize = 4;
+constexpr std::size_t kArgument = 4;  // int32 or float
 constexpr std::size_t padded(std::size_t textLength) { return (textLength + 4) & ~std::size_t{3}; }
-constexpr std::size_t kArgument = 4;
+// One message at the cursor address: type tags are ',' and one per argument,
+// the first argument is the command word.
+std::size_t cursorMessage(const char* command, std::size_t numericArguments, std::size_t stringArgumentLength) {
+    const std::size_t tags = 2 + numericArguments + (stringArgumentLength > 0 ? 1 : 0);
+    return kElementSize + padded(std::strlen(kTuioCursorAddress)) + padded(tags) + padded(std::strlen(command)) +
+           numericArguments * kArgument + (stringArgumentLength > 0 ? padded(stringArgumentLength) : 0);
+}
 constexpr std::size_t kSetArguments = 6;  // s_id x y X Y m
 }  // namespace
 
 std::size_t tuioFrameCapacity(std::size_t maxCursors, std::size_t sourceLength) {
-    const std::size_t address = padded(std::strlen(kTuioCursorAddress));
-    const std::size_t source = kElementSize + address + padded(2) + padded(6) + padded(sourceLength);
-    const std::size_t alive = kElementSize + address + padded(1 + maxCursors) + padded(5) + maxCursors * kArgument;
-    const std::size_t set = kElementSize + address + padded(1 + kSetArguments) + padded(3) + kSetArguments * kArgument;
-    const std::size_t fseq = kElementSize + address + padded(2) + padded(4) + kArgument;
-    return kBundleHeader + source + alive + maxCursors * set + fseq;
+    return kBundleHeader + cursorMessage("source", 0, sourceLength) + cursorMessage("alive", maxCursors, 0) +
+           maxCursors * cursorMessage("set", kSetArguments, 0) + cursorMessage("fseq", 1, 0);
 }
 
 void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source,

@@ -12,7 +12,6 @@
 #include <exception>
 #include <string>
 
-#include <ip/UdpSocket.h>
 #include <Poco/Exception.h>
 #include <Poco/Net/NetSSL.h>
 
@@ -25,6 +24,7 @@
 #include "RemoteBridge.h"
 #include "SelfSignedCertificate.h"
 #include "TerminalQr.h"
+#include "UdpPacketSink.h"
 
 namespace {
 
@@ -100,23 +100,6 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-class UdpSink : public PacketSink {
-public:
-    explicit UdpSink(const IpEndpointName& to) : socket_(to) {}
-    // UDP: a sketch that is gone or stuck only loses datagrams, it cannot
-    // hold the sender up.
-    void send(const char* data, std::size_t size) override {
-        try {
-            socket_.Send(data, size);
-        } catch (const std::exception&) {
-            // Nothing listens yet; the next frame tries again.
-        }
-    }
-
-private:
-    UdpTransmitSocket socket_;
-};
-
 // Ctrl-C and termination are taken synchronously on the main thread, so
 // every other thread (Poco's, the sender) runs with them blocked.
 sigset_t stopSignals() {
@@ -139,7 +122,7 @@ int run(const Options& options) {
     if (tls.created) std::fprintf(stderr, "phone-remote: made a self-signed certificate in %s\n", folder.c_str());
     const std::string token = options.keepToken ? keptPairingToken(folder + "/token") : makePairingToken();
 
-    UdpSink sink(IpEndpointName(resolveIpv4Host(options.sketchHost), options.sketchPort));
+    UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
     RateLimitedLog log(stderr, kLogInterval, kLogBurst);
     RemoteBridge bridge(sink);
     Poco::Net::initializeSSL();
