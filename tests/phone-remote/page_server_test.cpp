@@ -204,6 +204,13 @@ TEST_F(PageServerTest, AFloodOrAStreamOfBadFramesClosesTheClient) {
     EXPECT_NE(log.find("closed 127.0.0.1: too many dropped frames"), std::string::npos) << log;
 }
 
+TEST_F(PageServerTest, ATakenPortIsNotShared) {
+    // A second server on the same port would take some of the phones, with
+    // another token.
+    EXPECT_THROW(PageServer({"127.0.0.1", server_.port(), kToken, tls_.certificate, tls_.privateKey}, bridge_, log_),
+                 Poco::Exception);
+}
+
 TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {
     auto socket = openSocket();
     sendText(*socket, "t 1 0.5 0.5");

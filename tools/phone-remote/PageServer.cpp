@@ -26,6 +26,7 @@ namespace {
 // and refused requests need a few more.
 constexpr int kMaxConnectionThreads = static_cast<int>(kMaxPhones) + 8;
 constexpr int kMaxQueuedConnections = 16;
+constexpr int kListenBacklog = 64;
 // A page load or handshake that stalls this long is dropped.
 const Poco::Timespan kHttpTimeout(3, 0);
 // How often an idle WebSocket looks at the stop flag.
@@ -207,8 +208,12 @@ PageServer::PageServer(const PageServerOptions& options, RemoteBridge& bridge, R
         Poco::Net::Context::TLS_SERVER_USE, options.privateKeyFile, options.certificateFile, "",
         Poco::Net::Context::VERIFY_NONE, 9, false, "HIGH:!aNULL:!MD5");
     context->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
-    Poco::Net::SecureServerSocket socket(Poco::Net::SocketAddress(options.bindAddress, static_cast<Poco::UInt16>(options.port)),
-                                         64, context);
+    // Poco's address-and-port constructor also sets SO_REUSEPORT, which lets
+    // a second program of the same user share the port and take half of
+    // the phones: bind without it.
+    Poco::Net::SecureServerSocket socket(context);
+    socket.bind(Poco::Net::SocketAddress(options.bindAddress, static_cast<Poco::UInt16>(options.port)), true, false);
+    socket.listen(kListenBacklog);
     port_ = socket.address().port();
 
     Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
