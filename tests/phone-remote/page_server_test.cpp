@@ -13,6 +13,7 @@
 #include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/NetSSL.h>
+#include <Poco/Net/SecureStreamSocket.h>
 #include <Poco/Net/WebSocket.h>
 #include <Poco/StreamCopier.h>
 
@@ -202,6 +203,42 @@ TEST_F(PageServerTest, AFloodOrAStreamOfBadFramesClosesTheClient) {
     const std::string log = logText();
     EXPECT_NE(log.find("(too many frames)"), std::string::npos) << log;
     EXPECT_NE(log.find("closed 127.0.0.1: too many dropped frames"), std::string::npos) << log;
+}
+
+TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
+    // Handshake by hand over TLS, then a frame header announcing 100 bytes
+    // followed by only 10 of them.
+    Poco::Net::SecureStreamSocket raw(Poco::Net::SocketAddress("127.0.0.1", static_cast<Poco::UInt16>(server_.port())),
+                                      client_);
+    const std::string upgrade = "GET /ws?t=" + kToken +
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    raw.sendBytes(upgrade.data(), static_cast<int>(upgrade.size()));
+    raw.setReceiveTimeout(Poco::Timespan(10, 0));
+    std::string reply;
+    char c = 0;
+    while (reply.find("\r\n\r\n") == std::string::npos && raw.receiveBytes(&c, 1) == 1) reply += c;
+    ASSERT_EQ(reply.rfind("HTTP/1.1 101", 0), 0u) << reply;
+    const unsigned char partial[] = {0x81, 0x80 | 100, 1, 2, 3, 4, 't', ' ', '1', ' ', '0', '.', '5', ' ', '0', '.'};
+    raw.sendBytes(partial, sizeof partial);
+
+    auto good = openSocket();
+    sendText(*good, "t 2 0.625 0.5");
+    EXPECT_TRUE(sketchGotCursorAt(0.625f, 0.5f)) << "a stalled client held the others up";
+
+    const auto end = std::chrono::steady_clock::now() + kTestDeadline;
+    while (logText().find("stalled") == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(logText().find("closed 127.0.0.1: stalled in the middle of a frame"), std::string::npos) << logText();
+    char rest[64];
+    int n = 1;
+    try {
+        n = raw.receiveBytes(rest, sizeof rest);
+    } catch (const Poco::Exception&) {
+        n = 0;
+    }
+    EXPECT_EQ(n, 0) << "the stalled connection is still open";
 }
 
 TEST_F(PageServerTest, ATakenPortIsNotShared) {
