@@ -63,14 +63,16 @@ void RemoteBridge::stop() {
     wake_.notify_one();
     sender_.join();
     // Fingers still down would stay on the sketch's surface for ever.
-    for (auto& [id, client] : clients_) {
-        client->fingers.liftAll();
-        if (client->fingers.changed()) {
-            const Packet p = touchFrame(*client, FramePacer::Clock::now());
-            sink_.send(p.data(), p.size());
+    std::vector<Packet> lifts;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [id, client] : clients_) {
+            client->fingers.liftAll();
+            if (client->fingers.changed()) lifts.push_back(touchFrame(*client, FramePacer::Clock::now()));
         }
+        clients_.clear();
     }
-    clients_.clear();
+    for (const Packet& p : lifts) sink_.send(p.data(), p.size());
 }
 
 void RemoteBridge::run() {
