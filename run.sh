@@ -9,7 +9,7 @@ source tools/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOF_SANITIZE=OFF -DOF_BUILD_TESTS=OFF -DOF_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target particles osc-play
+cmake --build build -j"$(nproc)" --target particles osc-play phone-remote
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "No display: the sketch needs an X display to open its window." >&2

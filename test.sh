@@ -15,6 +15,7 @@ if [ $# -ne 0 ]; then
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_npm_packages tests/e2e/phone
 
 BUILD=build-test
 # Every setting is given here, so nothing left in the folder's cache (such as

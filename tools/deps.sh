@@ -28,10 +28,29 @@ ensure_packages() {
 # One list per purpose; a script ensures the lists of the steps it runs.
 # The compiler, the build and the libraries the programs link.
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
+# phone-remote: TLS and its certificate, the QR code in the terminal.
+BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
 RUN_PACKAGES=(libgl1-mesa-dri)
 # The test suite and the benchmarks CI compiles: GoogleTest, Google Benchmark,
 # a virtual display with its screenshot, input and OSC tools for the
-# end-to-end tests, and python3, which two of them run.
+# end-to-end tests, and python3, which several of them run.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick liblo-tools python3)
+# The phone page end to end: a real browser driven from node.
+TEST_PACKAGES+=(chromium nodejs)
+
+# Installs a test folder's pinned npm packages (its package-lock.json) when
+# they are missing. npm is told not to fetch a browser of its own: the tests
+# drive Debian's chromium. Debian's npm package is only asked for when there
+# is no npm at all, since some node builds bring their own and conflict with it.
+#
+# usage: ensure_npm_packages folder
+ensure_npm_packages() {
+    if [ -d "$1/node_modules" ]; then
+        return 0
+    fi
+    command -v npm >/dev/null || ensure_packages npm || return 1
+    echo "Installing the npm test packages of $1"
+    (cd "$1" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+}

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include <osc/OscOutboundPacketStream.h>
 
 namespace {
 // Ample for alive + one set + fseq (about 150 bytes).
 constexpr std::size_t kFrameBufferSize = 1024;
-constexpr const char* kCursorAddress = "/tuio/2Dcur";
 }  // namespace
 
 void TuioCursorSender::play(const CursorPath& path, double seconds) {
@@ -45,17 +45,13 @@ void TuioCursorSender::play(const CursorPath& path, double seconds) {
 void TuioCursorSender::sendFrame(const Motion* cursor) {
     char buffer[kFrameBufferSize];
     osc::OutboundPacketStream p(buffer, sizeof buffer);
-    p << osc::BeginBundleImmediate;
-    p << osc::BeginMessage(kCursorAddress) << "alive";
-    if (cursor != nullptr) p << static_cast<osc::int32>(sessionId_);
-    p << osc::EndMessage;
+    std::vector<osc::int32> alive;
+    std::vector<TuioCursorState> moved;
     if (cursor != nullptr) {
-        p << osc::BeginMessage(kCursorAddress) << "set" << static_cast<osc::int32>(sessionId_)
-          << cursor->position.x << cursor->position.y << cursor->velocityX << cursor->velocityY
-          << cursor->acceleration << osc::EndMessage;
+        alive.push_back(sessionId_);
+        moved.push_back({sessionId_, cursor->position.x, cursor->position.y, cursor->velocityX,
+                         cursor->velocityY, cursor->acceleration});
     }
-    p << osc::BeginMessage(kCursorAddress) << "fseq" << static_cast<osc::int32>(++frameSequence_)
-      << osc::EndMessage;
-    p << osc::EndBundle;
+    writeTuioFrame(p, nullptr, alive, moved, ++frameSequence_);
     socket_.Send(p.Data(), p.Size());
 }

@@ -6,8 +6,7 @@
 #include <ip/UdpSocket.h>
 
 #include "CursorPath.h"
-
-constexpr int kTuioFramesPerSecond = 60;
+#include "SketchMessages.h"
 
 class TuioCursorSender {
 public:

@@ -1,10 +1,6 @@
 // osc-play: a small OSC sender for trying the sketch without a tracker or a
 // phone. Usage text below; exit status 0 on success, 1 when sending fails,
 // 2 on bad arguments.
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +15,8 @@
 #include <osc/OscOutboundPacketStream.h>
 
 #include "CursorPath.h"
+#include "Ipv4Host.h"
+#include "SketchMessages.h"
 #include "TuioCursorSender.h"
 
 namespace {
@@ -28,7 +26,6 @@ constexpr int kDefaultPort = 12345;
 constexpr double kDefaultGestureSeconds = 2.0;
 constexpr int kMaxPort = 65535;
 constexpr std::size_t kTiltBufferSize = 256;
-constexpr const char* kAccelerometerAddress = "/msaremote/accelerometer";
 
 constexpr int kExitSendFailed = 1;
 constexpr int kExitUsage = 2;
@@ -67,20 +64,6 @@ int parsePort(const char* text) {
     return static_cast<int>(value);
 }
 
-// IPv4 address in host byte order, from a dotted quad or a host name.
-unsigned long resolveHost(const std::string& host) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-        throw UsageError{"unknown host \"" + host + "\""};
-    }
-    unsigned long address = ntohl(reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
-    freeaddrinfo(found);
-    return address;
-}
-
 double optionalSeconds(const std::vector<const char*>& args, std::size_t index) {
     if (args.size() <= index) return kDefaultGestureSeconds;
     double seconds = parseNumber(args[index], "SECONDS");
@@ -101,7 +84,7 @@ float arg(const std::vector<const char*>& args, std::size_t index, const char* n
 void sendTilt(UdpTransmitSocket& socket, float x, float y, float z) {
     char buffer[kTiltBufferSize];
     osc::OutboundPacketStream p(buffer, sizeof buffer);
-    p << osc::BeginMessage(kAccelerometerAddress) << x << y << z << osc::EndMessage;
+    writeAccelerometer(p, x, y, z);
     socket.Send(p.Data(), p.Size());
 }
 
@@ -147,7 +130,13 @@ int run(int argc, char** argv) {
         for (int k = 0; k < 3; ++k) tilt[k] = arg(args, static_cast<std::size_t>(k + 1), "tilt value");
     }
 
-    UdpTransmitSocket socket(IpEndpointName(resolveHost(host), port));
+    unsigned long address = 0;
+    try {
+        address = resolveIpv4Host(host);
+    } catch (const UnknownHost& e) {
+        throw UsageError{e.what()};
+    }
+    UdpTransmitSocket socket(IpEndpointName(address, port));
     if (path) {
         TuioCursorSender(socket).play(*path, seconds);
     } else {

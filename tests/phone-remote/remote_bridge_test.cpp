@@ -1,0 +1,300 @@
+// Pages' fingers and tilts as the OSC the sketch receives, read back with
+// the sketch's own decoder; session ids across pages; pacing; and a stuck
+// sketch that must not hold the pages up.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "FramePacer.h"
+#include "PhoneRemoteTestHelpers.h"
+#include "RemoteBridge.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The text of each message of a packet: "address args...".
+std::vector<std::string> texts(const std::vector<char>& packet) {
+    std::vector<std::string> out;
+    for (const ofxOscMessage& m : decodePacket(packet)) out.push_back(m.getAddress() + " " + argumentsText(m));
+    return out;
+}
+
+TouchList touches(std::initializer_list<Touch> list) { return TouchList{list}; }
+
+// The session id that a frame's set message gives the cursor at (x, y).
+int sessionAt(const std::vector<char>& packet, float x, float y) {
+    for (const ofxOscMessage& m : decodePacket(packet)) {
+        if (m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x && m.getArgAsFloat(3) == y) return m.getArgAsInt32(1);
+    }
+    return -1;
+}
+
+// The bridge forgets a closed page on its sender thread: polls until a place
+// is free again.
+bool pollUntilOpens(RemoteBridge& bridge) {
+    const auto end = Clock::now() + kTestDeadline;
+    while (Clock::now() < end) {
+        if (bridge.open("again")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// A sketch that does not take its datagrams: every send blocks until released.
+class StuckSink : public PacketSink {
+public:
+    void send(const char*, std::size_t) override {
+        entered_ = true;
+        std::unique_lock<std::mutex> lock(mutex_);
+        released_.wait(lock, [&] { return free_; });
+    }
+    bool entered() const { return entered_; }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::atomic<bool> entered_{false};
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool free_ = false;
+};
+
+}  // namespace
+
+TEST(RemoteBridge, FingersBecomeOneTuioFrame) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("10.0.0.7");
+    ASSERT_TRUE(page);
+    bridge.touches(*page, touches({{5, 0.5f, 0.25f}, {9, 0.25f, 0.75f}}));
+    const auto packets = sink.waitFor(1);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(texts(packets[0]), (std::vector<std::string>{
+                                     "/tuio/2Dcur source phone-remote:1@10.0.0.7",
+                                     "/tuio/2Dcur alive 1 2",
+                                     "/tuio/2Dcur set 1 0.5 0.25 0 0 0",
+                                     "/tuio/2Dcur set 2 0.25 0.75 0 0 0",
+                                     "/tuio/2Dcur fseq 1",
+                                 }));
+}
+
+TEST(TuioFrame, TheFullestFrameFitsItsCapacityExactly) {
+    const std::string source(64, 's');
+    std::vector<osc::int32> alive;
+    std::vector<TuioCursorState> moved;
+    for (osc::int32 id = 1; id <= static_cast<osc::int32>(kMaxTouchesPerPage); ++id) {
+        alive.push_back(id);
+        moved.push_back({id, 0.5f, 0.5f, 1.0f, -1.0f, 2.0f});
+    }
+    const std::size_t capacity = tuioFrameCapacity(kMaxTouchesPerPage, source.size());
+    std::vector<char> buffer(capacity);
+    osc::OutboundPacketStream p(buffer.data(), buffer.size());
+    ASSERT_NO_THROW(writeTuioFrame(p, source.c_str(), alive, moved, 7));
+    EXPECT_EQ(p.Size(), capacity);
+    buffer.resize(p.Size());
+    const auto messages = decodePacket(buffer);
+    ASSERT_EQ(messages.size(), 3 + kMaxTouchesPerPage);
+    EXPECT_EQ(messages[1].getNumArgs(), 1 + static_cast<int>(kMaxTouchesPerPage));
+}
+
+TEST(RemoteBridge, TenFingersFromALongAddressStillMakeAFrame) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("fe80:0000:0000:0000:0204:61ff:fe9d:f156%enp0s31f6-and-more");
+    TouchList all;
+    for (std::uint32_t t = 0; t < kMaxTouchesPerPage; ++t) all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
+    bridge.touches(*page, all);
+    const auto packets = sink.waitFor(1);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(decodePacket(packets[0]).size(), 3 + kMaxTouchesPerPage);
+}
+
+TEST(RemoteBridge, OnlyMovedFingersAreSetAndLiftedOnesLeaveAlive) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("p");
+    bridge.touches(*page, touches({{5, 0.5f, 0.5f}, {9, 0.1f, 0.1f}}));
+    sink.waitFor(1);
+    bridge.touches(*page, touches({{5, 0.6f, 0.5f}, {9, 0.1f, 0.1f}}));
+    sink.waitFor(2);
+    bridge.touches(*page, touches({{9, 0.1f, 0.1f}}));
+    const auto packets = sink.waitFor(3);
+    ASSERT_EQ(packets.size(), 3u);
+    const auto moved = texts(packets[1]);
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(moved[1], "/tuio/2Dcur alive 1 2");
+    EXPECT_EQ(moved[2].rfind("/tuio/2Dcur set 1 0.6 0.5 ", 0), 0u) << moved[2];
+    EXPECT_GT(decodePacket(packets[1])[2].getArgAsFloat(4), 0.0f) << "x velocity of a finger moving right";
+    EXPECT_EQ(moved[3], "/tuio/2Dcur fseq 2");
+    EXPECT_EQ(texts(packets[2]), (std::vector<std::string>{"/tuio/2Dcur source phone-remote:1@p",
+                                                           "/tuio/2Dcur alive 2", "/tuio/2Dcur fseq 3"}));
+}
+
+TEST(RemoteBridge, EachPageAndEachNewFingerGetsItsOwnSessionId) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto first = bridge.open("a");
+    const auto second = bridge.open("b");
+    bridge.touches(*first, touches({{0, 0.1f, 0.1f}}));
+    bridge.touches(*second, touches({{0, 0.2f, 0.2f}}));  // the same browser touch id
+    auto packets = sink.waitFor(2);
+    ASSERT_EQ(packets.size(), 2u);
+    const int a = std::max(sessionAt(packets[0], 0.1f, 0.1f), sessionAt(packets[1], 0.1f, 0.1f));
+    const int b = std::max(sessionAt(packets[0], 0.2f, 0.2f), sessionAt(packets[1], 0.2f, 0.2f));
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_NE(a, b);
+    // Lifted and put down again: a new finger, a new id.
+    bridge.touches(*first, touches({}));
+    sink.waitFor(3);
+    bridge.touches(*first, touches({{0, 0.3f, 0.3f}}));
+    packets = sink.waitFor(4);
+    ASSERT_EQ(packets.size(), 4u);
+    const int again = sessionAt(packets[3], 0.3f, 0.3f);
+    EXPECT_GT(again, 0);
+    EXPECT_NE(again, a);
+    EXPECT_NE(again, b);
+}
+
+TEST(RemoteBridge, ClosingAPageLiftsItsFingersAndFreesItsPlace) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    std::vector<RemoteBridge::ClientId> pages;
+    for (std::size_t i = 0; i < kMaxPhones; ++i) pages.push_back(*bridge.open("p"));
+    EXPECT_FALSE(bridge.open("one too many"));
+    bridge.touches(pages[0], touches({{1, 0.5f, 0.5f}}));
+    sink.waitFor(1);
+    bridge.close(pages[0]);
+    const auto packets = sink.waitFor(2);
+    ASSERT_EQ(packets.size(), 2u);
+    const auto last = texts(packets[1]);
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_EQ(last[1], "/tuio/2Dcur alive");
+    // A page that never touched says nothing when it goes.
+    bridge.close(pages[1]);
+    EXPECT_TRUE(pollUntilOpens(bridge));
+    EXPECT_EQ(sink.count(), 2u);
+}
+
+TEST(RemoteBridge, StoppingLiftsFingersStillDown) {
+    RecordingSink sink;
+    {
+        RemoteBridge bridge(sink);
+        const auto page = bridge.open("p");
+        bridge.touches(*page, touches({{1, 0.5f, 0.5f}}));
+        sink.waitFor(1);
+    }
+    const auto packets = sink.waitFor(2);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(texts(packets[1])[1], "/tuio/2Dcur alive");
+}
+
+TEST(RemoteBridge, ATiltBecomesTheAccelerometerMessage) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("p");
+    const float g = static_cast<float>(kStandardGravity);
+    bridge.motion(*page, MotionReading{-0.5f * g, 0.25f * g, g, 0});
+    const auto packets = sink.waitFor(1);
+    ASSERT_EQ(packets.size(), 1u);
+    const auto messages = decodePacket(packets[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getAddress(), "/msaremote/accelerometer");
+    ASSERT_EQ(messages[0].getNumArgs(), 3);
+    EXPECT_FLOAT_EQ(messages[0].getArgAsFloat(0), 0.25f);
+    EXPECT_FLOAT_EQ(messages[0].getArgAsFloat(1), 0.5f);
+    EXPECT_FLOAT_EQ(messages[0].getArgAsFloat(2), 1.0f);
+}
+
+TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
+    // Far more updates than frames can go in the time: the sketch gets fewer
+    // packets than updates, and the last ones carry the final state.
+    constexpr int kUpdates = 300;
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("p");
+    for (int i = 1; i <= kUpdates; ++i) {
+        const float x = static_cast<float>(i) / kUpdates;
+        bridge.touches(*page, touches({{1, x, 0.5f}}));
+        bridge.motion(*page, MotionReading{0, x * static_cast<float>(kStandardGravity), 0, 0});
+    }
+    auto lastTouchX = [&] {
+        float x = -1, tilt = -1;
+        for (const auto& p : sink.waitFor(0)) {
+            for (const ofxOscMessage& m : decodePacket(p)) {
+                if (m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set") x = m.getArgAsFloat(2);
+                if (m.getAddress() == "/msaremote/accelerometer") tilt = m.getArgAsFloat(0);
+            }
+        }
+        return std::make_pair(x, tilt);
+    };
+    const auto end = Clock::now() + kTestDeadline;
+    while (lastTouchX() != std::make_pair(1.0f, 1.0f) && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(lastTouchX(), std::make_pair(1.0f, 1.0f));
+    EXPECT_LT(sink.count(), static_cast<std::size_t>(kUpdates));
+}
+
+TEST(RemoteBridge, FramesOfOnePageAreAtLeastAFramePeriodApart) {
+    // Each frame is decided at a moment no earlier than the previous one's
+    // plus the period, and the first no earlier than `start`; so the k-th
+    // frame cannot have arrived before start + (k-1) periods, however the
+    // threads are scheduled.
+    constexpr int kFrames = 6;
+    const auto period = std::chrono::nanoseconds(1000000000 / kTuioFramesPerSecond);
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("p");
+    const auto start = Clock::now();
+    for (int k = 1; k <= kFrames; ++k) {
+        bridge.touches(*page, touches({{1, static_cast<float>(k) / kFrames, 0.5f}}));
+        ASSERT_EQ(sink.waitFor(static_cast<std::size_t>(k)).size(), static_cast<std::size_t>(k));
+        EXPECT_GE(Clock::now() - start, (k - 1) * period) << "frame " << k;
+    }
+}
+
+TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
+    StuckSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("p");
+    bridge.touches(*page, touches({{1, 0.1f, 0.1f}}));
+    const auto end = Clock::now() + kTestDeadline;
+    while (!sink.entered() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sink.entered());
+    // The sender is now stuck inside send: pages still hand in and come and go.
+    auto pages = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 100; ++i) {
+            bridge.touches(*page, touches({{1, 0.2f, static_cast<float>(i) / 100}}));
+            bridge.motion(*page, MotionReading{0, 0, 9.8f, 0});
+        }
+        const auto other = bridge.open("q");
+        if (other) bridge.close(*other);
+        return other.has_value();
+    });
+    const bool finished = pages.wait_for(kTestDeadline) == std::future_status::ready;
+    sink.release();
+    ASSERT_TRUE(finished) << "a page waited on the stuck sketch";
+    EXPECT_TRUE(pages.get());
+}
+
+TEST(FramePacer, HoldsSendsToOnePerPeriod) {
+    const auto t0 = Clock::time_point{} + std::chrono::seconds(100);
+    const auto period = std::chrono::milliseconds(16);
+    FramePacer pacer(period);
+    EXPECT_TRUE(pacer.mayGo(t0)) << "the first send goes at once";
+    pacer.wentAt(t0);
+    const struct {
+        std::chrono::milliseconds after;
+        bool mayGo;
+    } cases[] = {{std::chrono::milliseconds(0), false}, {std::chrono::milliseconds(15), false},
+                 {std::chrono::milliseconds(16), true}, {std::chrono::milliseconds(500), true}};
+    for (const auto& c : cases) EXPECT_EQ(pacer.mayGo(t0 + c.after), c.mayGo) << c.after.count() << " ms";
+    EXPECT_EQ(pacer.nextAllowed(), t0 + period);
+}

@@ -1,0 +1,93 @@
+// The page's records: what is taken, and everything refused, as tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RemoteInput.h"
+
+namespace {
+
+std::string refusal(const std::string& frame) {
+    const RemoteRecord r = parseRemoteFrame(frame);
+    const auto* refused = std::get_if<RefusedFrame>(&r);
+    return refused != nullptr ? refused->reason : "";
+}
+
+std::string touchesOf(int n) {
+    std::string frame = "t";
+    for (int i = 0; i < n; ++i) frame += " " + std::to_string(i) + " 0.5 0.5";
+    return frame;
+}
+
+}  // namespace
+
+TEST(RemoteInput, ReadsEveryFingerInOrder) {
+    const RemoteRecord r = parseRemoteFrame("t 0 0.5 0.25 4294967295 1 0");
+    const auto& list = std::get<TouchList>(r).touches;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, 0u);
+    EXPECT_FLOAT_EQ(list[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(list[0].y, 0.25f);
+    EXPECT_EQ(list[1].id, 4294967295u);
+    EXPECT_FLOAT_EQ(list[1].x, 1.0f);
+    EXPECT_FLOAT_EQ(list[1].y, 0.0f);
+}
+
+TEST(RemoteInput, NoFingersIsAllLifted) {
+    EXPECT_TRUE(std::get<TouchList>(parseRemoteFrame("t")).touches.empty());
+}
+
+TEST(RemoteInput, ReadsAMotionReadingAndTheScreenAngle) {
+    const MotionReading m = std::get<MotionReading>(parseRemoteFrame("m -1.5 2 9.81 270"));
+    EXPECT_FLOAT_EQ(m.x, -1.5f);
+    EXPECT_FLOAT_EQ(m.y, 2.0f);
+    EXPECT_FLOAT_EQ(m.z, 9.81f);
+    EXPECT_EQ(m.screenAngle, 270);
+}
+
+TEST(RemoteInput, TakesTheLargestFrames) {
+    EXPECT_EQ(std::get<TouchList>(parseRemoteFrame(touchesOf(kMaxTouchesPerPage))).touches.size(), kMaxTouchesPerPage);
+    EXPECT_NO_THROW(std::get<MotionReading>(parseRemoteFrame("m -200 200 0 0")));
+}
+
+TEST(RemoteInput, RefusesFramesWhole) {
+    const struct {
+        std::string frame;
+        const char* reason;
+    } cases[] = {
+        {"", "malformed fields"},
+        {"x 1 2 3", "unknown record"},
+        {"T 0 0.5 0.5", "unknown record"},
+        {"t 0 0.5", "touch fields not in threes"},
+        {"t  0 0.5 0.5", "malformed fields"},
+        {"t 0 0.5 0.5 ", "malformed fields"},
+        {" t", "malformed fields"},
+        {"t -1 0.5 0.5", "bad touch id"},
+        {"t 4294967296 0.5 0.5", "bad touch id"},
+        {"t 0x1 0.5 0.5", "bad touch id"},
+        {"t 1.5 0.5 0.5", "bad touch id"},
+        {"t 0 1.0001 0.5", "touch position not a number in 0..1"},
+        {"t 0 -0.01 0.5", "touch position not a number in 0..1"},
+        {"t 0 nan 0.5", "touch position not a number in 0..1"},
+        {"t 0 0.5 inf", "touch position not a number in 0..1"},
+        {"t 0 +0.5 0.5", "touch position not a number in 0..1"},
+        {"t 0 0.5e 0.5", "touch position not a number in 0..1"},
+        {"t 0 0,5 0.5", "touch position not a number in 0..1"},
+        {"t 3 0.1 0.1 3 0.2 0.2", "touch id twice in one frame"},
+        {touchesOf(kMaxTouchesPerPage + 1), "malformed fields"},
+        {"m 1 2 3", "motion needs four fields"},
+        {"m 1 2 3 0 0", "motion needs four fields"},
+        {"m 1 2 200.5 0", "acceleration not a number in range"},
+        {"m -1e300 2 3 0", "acceleration not a number in range"},
+        {"m 1 nan 3 0", "acceleration not a number in range"},
+        {"m 1 2 -inf 0", "acceleration not a number in range"},
+        {"m 1 2 3 45", "screen angle not 0, 90, 180 or 270"},
+        {"m 1 2 3 -90", "screen angle not 0, 90, 180 or 270"},
+        {"m 1 2 3 90.0", "screen angle not 0, 90, 180 or 270"},
+        {"t 0 0.5 0.5" + std::string(kMaxRemoteFrameBytes, ' '), "frame too long"},
+        {std::string("t 0 0.5\0 0.5", 12), "touch position not a number in 0..1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(c.frame), c.reason) << '"' << c.frame << '"';
+    }
+}

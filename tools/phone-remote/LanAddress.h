@@ -1,0 +1,9 @@
+// The address a phone on the same network can reach this machine at.
+#pragma once
+
+#include <string>
+
+// With a specific bind address, that address; with "0.0.0.0", the first
+// IPv4 address of an interface that is up and not loopback or link-local,
+// and 127.0.0.1 when there is none.
+std::string addressForPhones(const std::string& bindAddress);

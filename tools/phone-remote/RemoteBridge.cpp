@@ -1,0 +1,144 @@
+// The sender thread and the per-page state it drains.
+#include "RemoteBridge.h"
+
+#include <algorithm>
+
+#include "SketchMessages.h"
+
+namespace {
+constexpr auto kFramePeriod = std::chrono::nanoseconds(1000000000 / kTuioFramesPerSecond);
+// "phone-remote:N@" plus an address of at most 45 characters (IPv6 text).
+constexpr std::size_t kLongestSource = 64;
+constexpr std::size_t kTiltPacketSize = 64;
+}  // namespace
+
+RemoteBridge::Client::Client(SessionIds& ids, std::string sourceName)
+    : source(std::move(sourceName)), fingers(ids), touchPacer(kFramePeriod), motionPacer(kFramePeriod) {}
+
+RemoteBridge::RemoteBridge(PacketSink& sink) : sink_(sink), sender_([this] { run(); }) {}
+
+RemoteBridge::~RemoteBridge() { stop(); }
+
+std::optional<RemoteBridge::ClientId> RemoteBridge::open(const std::string& peer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_ || clients_.size() >= kMaxPhones) return std::nullopt;
+    const ClientId id = nextClient_++;
+    std::string source = "phone-remote:" + std::to_string(id) + "@" + peer;
+    source.resize(std::min(source.size(), kLongestSource));
+    clients_.emplace(id, std::make_unique<Client>(sessionIds_, std::move(source)));
+    return id;
+}
+
+void RemoteBridge::touches(ClientId client, const TouchList& list) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = clients_.find(client);
+    if (found == clients_.end() || found->second->closing) return;
+    found->second->fingers.update(list);
+    wake_.notify_one();
+}
+
+void RemoteBridge::motion(ClientId client, const MotionReading& reading) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = clients_.find(client);
+    if (found == clients_.end() || found->second->closing) return;
+    found->second->pendingTilt = sketchTiltFrom(reading);
+    wake_.notify_one();
+}
+
+void RemoteBridge::close(ClientId client) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = clients_.find(client);
+    if (found == clients_.end()) return;
+    found->second->fingers.liftAll();
+    found->second->closing = true;
+    wake_.notify_one();
+}
+
+void RemoteBridge::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    sender_.join();
+    // Fingers still down would stay on the sketch's surface for ever.
+    std::vector<Packet> lifts;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [id, client] : clients_) {
+            client->fingers.liftAll();
+            if (client->fingers.changed()) lifts.push_back(touchFrame(*client, FramePacer::Clock::now()));
+        }
+        clients_.clear();
+    }
+    for (const Packet& p : lifts) sink_.send(p.data(), p.size());
+}
+
+void RemoteBridge::run() {
+    std::vector<Packet> due;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        std::optional<FramePacer::Clock::time_point> wakeAt;
+        due.clear();
+        collectDue(FramePacer::Clock::now(), due, wakeAt);
+        if (!due.empty()) {
+            lock.unlock();
+            for (const Packet& p : due) sink_.send(p.data(), p.size());
+            lock.lock();
+            continue;
+        }
+        if (wakeAt) {
+            wake_.wait_until(lock, *wakeAt);
+        } else {
+            wake_.wait(lock);
+        }
+    }
+}
+
+void RemoteBridge::collectDue(FramePacer::Clock::time_point now, std::vector<Packet>& out,
+                              std::optional<FramePacer::Clock::time_point>& wakeAt) {
+    auto holdUntil = [&](FramePacer::Clock::time_point t) { wakeAt = wakeAt ? std::min(*wakeAt, t) : t; };
+    for (auto it = clients_.begin(); it != clients_.end();) {
+        Client& c = *it->second;
+        if (c.fingers.changed()) {
+            if (c.touchPacer.mayGo(now)) {
+                out.push_back(touchFrame(c, now));
+                c.touchPacer.wentAt(now);
+            } else {
+                holdUntil(c.touchPacer.nextAllowed());
+            }
+        }
+        if (c.pendingTilt && !c.closing) {
+            if (c.motionPacer.mayGo(now)) {
+                out.push_back(tiltPacket(*c.pendingTilt));
+                c.pendingTilt.reset();
+                c.motionPacer.wentAt(now);
+            } else {
+                holdUntil(c.motionPacer.nextAllowed());
+            }
+        }
+        if (c.closing && !c.fingers.changed()) {
+            it = clients_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, FramePacer::Clock::time_point now) {
+    const TuioFrameContent frame = client.fingers.takeFrame(now);
+    Packet buffer(tuioFrameCapacity(kMaxTouchesPerPage, kLongestSource));
+    osc::OutboundPacketStream p(buffer.data(), buffer.size());
+    writeTuioFrame(p, client.source.c_str(), frame.alive, frame.moved, ++client.frameSequence);
+    buffer.resize(p.Size());
+    return buffer;
+}
+
+RemoteBridge::Packet RemoteBridge::tiltPacket(const SketchTilt& tilt) {
+    Packet buffer(kTiltPacketSize);
+    osc::OutboundPacketStream p(buffer.data(), buffer.size());
+    writeAccelerometer(p, tilt.x, tilt.y, tilt.z);
+    buffer.resize(p.Size());
+    return buffer;
+}

@@ -1,0 +1,85 @@
+// The meeting point of the phones and the sketch. Connection threads hand
+// in what each page reports; one sender thread turns it into OSC at most
+// kTuioFramesPerSecond times a second per page (touch frames and motion
+// readings paced separately), always sending the latest state, so a page
+// that reports faster is coalesced rather than queued. Connection threads
+// only take a short lock here; nothing waits on the sketch.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FramePacer.h"
+#include "MotionMapping.h"
+#include "RemoteInput.h"
+#include "TouchSessions.h"
+
+// Where the OSC packets go: a UDP socket in the program, a recorder in tests.
+class PacketSink {
+public:
+    virtual ~PacketSink() = default;
+    virtual void send(const char* data, std::size_t size) = 0;
+};
+
+// Pages served at once; more are turned away.
+constexpr std::size_t kMaxPhones = 8;
+
+class RemoteBridge {
+public:
+    using ClientId = int;
+
+    explicit RemoteBridge(PacketSink& sink);
+    ~RemoteBridge();
+    RemoteBridge(const RemoteBridge&) = delete;
+    RemoteBridge& operator=(const RemoteBridge&) = delete;
+
+    // A new page; `peer` names it in TUIO's source message. Empty when
+    // kMaxPhones pages are already open.
+    std::optional<ClientId> open(const std::string& peer);
+    void touches(ClientId client, const TouchList& list);
+    void motion(ClientId client, const MotionReading& reading);
+    // The page went away: its fingers lift (one frame with an empty alive
+    // list goes out if it had any), then it is forgotten.
+    void close(ClientId client);
+
+    // Ends the sender thread after telling the sketch that every finger still
+    // down has lifted. Called by the destructor too.
+    void stop();
+
+private:
+    struct Client {
+        Client(SessionIds& ids, std::string sourceName);
+        std::string source;
+        TouchSessions fingers;
+        FramePacer touchPacer;
+        FramePacer motionPacer;
+        std::optional<SketchTilt> pendingTilt;
+        osc::int32 frameSequence = 0;
+        bool closing = false;
+    };
+    using Packet = std::vector<char>;
+
+    void run();
+    // Under the lock: the packets due now; `wakeAt` is lowered to the time a
+    // held one becomes due.
+    void collectDue(FramePacer::Clock::time_point now, std::vector<Packet>& out,
+                    std::optional<FramePacer::Clock::time_point>& wakeAt);
+    static Packet touchFrame(Client& client, FramePacer::Clock::time_point now);
+    static Packet tiltPacket(const SketchTilt& tilt);
+
+    PacketSink& sink_;
+    SessionIds sessionIds_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::map<ClientId, std::unique_ptr<Client>> clients_;
+    ClientId nextClient_ = 1;
+    bool stopping_ = false;
+    std::thread sender_;
+};

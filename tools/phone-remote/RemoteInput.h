@@ -1,0 +1,48 @@
+// What a phone page may say over its WebSocket, one text frame per record:
+//
+//   t ID X Y [ID X Y ...]   every finger now on the page (none: all lifted);
+//                           ID the browser's touch identifier, X Y 0..1
+//   m X Y Z ANGLE           one motion reading: acceleration including gravity
+//                           in m/s² on the device's axes, and the screen's
+//                           rotation in degrees (0, 90, 180 or 270)
+//
+// Fields are separated by one space. Anything else is refused whole.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// Frames longer than this are refused (and the client closed) before parsing.
+constexpr std::size_t kMaxRemoteFrameBytes = 512;
+// Fingers one page may report at once; phones track ten at most.
+constexpr std::size_t kMaxTouchesPerPage = 10;
+// Largest acceleration magnitude on one axis taken as a reading, in m/s²
+// (about 20 g: beyond what a hand does, short of garbage).
+constexpr double kMaxAcceleration = 200.0;
+
+struct Touch {
+    std::uint32_t id;
+    float x;
+    float y;
+};
+
+struct TouchList {
+    std::vector<Touch> touches;
+};
+
+struct MotionReading {
+    float x;
+    float y;
+    float z;
+    int screenAngle;
+};
+
+struct RefusedFrame {
+    const char* reason;  // static text, safe to log: never holds client bytes
+};
+
+using RemoteRecord = std::variant<TouchList, MotionReading, RefusedFrame>;
+
+RemoteRecord parseRemoteFrame(std::string_view frame);

@@ -1,0 +1,175 @@
+// phone-remote: lets any phone's browser play the sketch. Serves one page
+// over HTTPS on the local network; the page's fingers become TUIO cursors and
+// its motion sensor the accelerometer, sent to the sketch over OSC.
+// Exit status 0 after Ctrl-C, 1 when it cannot start, 2 on bad arguments.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include <Poco/Exception.h>
+#include <Poco/Net/NetSSL.h>
+
+#include "Ipv4Host.h"
+#include "LanAddress.h"
+#include "PageServer.h"
+#include "PairingToken.h"
+#include "PrivateFile.h"
+#include "RateLimitedLog.h"
+#include "RemoteBridge.h"
+#include "SelfSignedCertificate.h"
+#include "TerminalQr.h"
+#include "UdpPacketSink.h"
+
+namespace {
+
+constexpr int kDefaultPagePort = 8443;
+constexpr const char* kDefaultSketch = "127.0.0.1:12345";
+constexpr const char* kAnyAddress = "0.0.0.0";
+constexpr int kMaxPort = 65535;
+constexpr int kExitCannotStart = 1;
+constexpr int kExitUsage = 2;
+// Peer-driven lines: at most this many per interval.
+constexpr auto kLogInterval = std::chrono::seconds(5);
+constexpr int kLogBurst = 10;
+
+const char* const kUsage =
+    "usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
+    "\n"
+    "  --port PORT      HTTPS port of the page (default 8443; 0 picks a free one)\n"
+    "  --to HOST:PORT   where the sketch listens for OSC (default 127.0.0.1:12345)\n"
+    "  --bind ADDRESS   local IPv4 address to serve on (default 0.0.0.0, all)\n"
+    "  --keep-token     reuse the pairing token of the last start that kept one\n"
+    "\n"
+    "Open the printed address on a phone on the same network, accept the\n"
+    "self-signed certificate once, tap start. Ctrl-C ends it.\n";
+
+struct UsageError {
+    std::string what;
+};
+
+struct Options {
+    int port = kDefaultPagePort;
+    std::string sketchHost = "127.0.0.1";
+    int sketchPort = 12345;
+    std::string bind = kAnyAddress;
+    bool keepToken = false;
+};
+
+int parsePort(const std::string& text, int lowest) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < lowest || value > kMaxPort) {
+        throw UsageError{"bad port \"" + text + "\""};
+    }
+    return static_cast<int>(value);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw UsageError{a + " needs a value"};
+            return argv[++i];
+        };
+        if (a == "-h" || a == "--help") {
+            throw UsageError{""};
+        } else if (a == "--port") {
+            o.port = parsePort(value(), 0);
+        } else if (a == "--to") {
+            const std::string to = value();
+            const std::size_t colon = to.rfind(':');
+            if (colon == std::string::npos || colon == 0) throw UsageError{"--to needs HOST:PORT"};
+            o.sketchHost = to.substr(0, colon);
+            o.sketchPort = parsePort(to.substr(colon + 1), 1);
+        } else if (a == "--bind") {
+            o.bind = value();
+        } else if (a == "--keep-token") {
+            o.keepToken = true;
+        } else {
+            throw UsageError{"unknown argument \"" + a + "\""};
+        }
+    }
+    return o;
+}
+
+// Ctrl-C and termination are taken synchronously on the main thread, so
+// every other thread (Poco's, the sender) runs with them blocked.
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+int run(const Options& options) {
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A phone that vanishes mid-write must not end the program.
+    signal(SIGPIPE, SIG_IGN);
+
+    const std::string folder = phoneRemoteConfigDir();
+    const CertificateFiles tls = ensureSelfSignedCertificate(folder);
+    if (tls.created) std::fprintf(stderr, "phone-remote: made a self-signed certificate in %s\n", folder.c_str());
+    const std::string token = options.keepToken ? keptPairingToken(folder + "/token") : makePairingToken();
+
+    UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
+    RateLimitedLog log(stderr, kLogInterval, kLogBurst);
+    RemoteBridge bridge(sink);
+    Poco::Net::initializeSSL();
+    int status = 0;
+    try {
+        PageServer server({options.bind, options.port, token, tls.certificate, tls.privateKey}, bridge, log);
+        const std::string url =
+            "https://" + addressForPhones(options.bind) + ":" + std::to_string(server.port()) + "/?t=" + token;
+        std::printf("sending to the sketch at %s:%d\n", options.sketchHost.c_str(), options.sketchPort);
+        std::printf("%s", terminalQr(url, isatty(STDOUT_FILENO) != 0).c_str());
+        std::printf("open %s on your phone\n", url.c_str());
+        std::fflush(stdout);
+
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+    } catch (const Poco::Exception& e) {
+        std::fprintf(stderr, "phone-remote: cannot serve on %s port %d: %s\n", options.bind.c_str(), options.port,
+                     e.displayText().c_str());
+        status = kExitCannotStart;
+    }
+    bridge.stop();
+    Poco::Net::uninitializeSSL();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = parseOptions(argc, argv);
+    } catch (const UsageError& e) {
+        if (e.what.empty()) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "phone-remote: %s\n\n%s", e.what.c_str(), kUsage);
+        return kExitUsage;
+    }
+    try {
+        return run(options);
+    } catch (const UnknownHost& e) {
+        std::fprintf(stderr, "phone-remote: %s\n", e.what());
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "phone-remote: %s\n", e.what());
+        return kExitCannotStart;
+    }
+}
