@@ -27,7 +27,7 @@
 
 #include "PageServer.h"
 #include "PairingToken.h"
-#include "RateLimitedLog.h"
+#include "ofLimitedLines.h"
 #include "RemoteBridge.h"
 #include "SelfSignedCertificate.h"
 #include "UdpPacketSink.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const int udpPort = openListener(listener);
     Poco::Net::initializeSSL();
     UdpPacketSink sink(kLoopback, udpPort);
-    RateLimitedLog log(stderr, std::chrono::seconds(5), 10);
+    ofLimitedLines log("phone-remote: %ld lines suppressed\n", std::chrono::seconds(5), 10);
     RemoteBridge bridge(sink);
     std::vector<double> millis;
     int lost = 0;

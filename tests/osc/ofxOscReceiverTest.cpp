@@ -20,6 +20,7 @@
 
 #include "CaptureStream.h"
 #include "OscTestHelpers.h"
+#include "StderrPipe.h"
 #include "ofxOscReceiver.h"
 
 namespace {

@@ -39,7 +39,7 @@ class PageServerTest : public ::testing::Test {
 protected:
     PageServerTest()
         : logFile_(std::tmpfile()),
-          log_(logFile_, std::chrono::seconds(60), 1000),
+          log_("phone-remote: %ld lines suppressed\n", std::chrono::seconds(60), 1000, fileno(logFile_)),
           tls_(ensureSelfSignedCertificate(folder_.path())),
           server_({"127.0.0.1", 0, kToken, tls_.certificate, tls_.privateKey}, bridge_, log_),
           client_(new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", "",
@@ -110,7 +110,7 @@ protected:
     SslLibrary ssl_;
     ScratchFolder folder_;
     std::FILE* logFile_;
-    RateLimitedLog log_;
+    ofLimitedLines log_;
     RecordingSink sink_;
     RemoteBridge bridge_{sink_};
     CertificateFiles tls_;

@@ -22,6 +22,9 @@ using Poco::Net::HTTPServerResponse;
 
 namespace {
 
+// A line about what a peer did, under the program's rate limit.
+void note(ofLimitedLines& log, const std::string& line) { log.print("phone-remote: %s\n", line.c_str()); }
+
 // Connections at once: every phone's WebSocket holds one, and page loads
 // and refused requests need a few more.
 constexpr int kMaxConnectionThreads = static_cast<int>(kMaxPhones) + 8;
@@ -85,14 +88,14 @@ public:
 
 class WebSocketHandler : public Poco::Net::HTTPRequestHandler {
 public:
-    WebSocketHandler(RemoteBridge& bridge, RateLimitedLog& log, const std::atomic<bool>& stopping)
+    WebSocketHandler(RemoteBridge& bridge, ofLimitedLines& log, const std::atomic<bool>& stopping)
         : bridge_(bridge), log_(log), stopping_(stopping) {}
 
     void handleRequest(HTTPServerRequest& request, HTTPServerResponse& response) override {
         const std::string peer = request.clientAddress().host().toString();
         const std::optional<RemoteBridge::ClientId> client = bridge_.open(peer);
         if (!client) {
-            log_.write("turned away " + peer + ": already " + std::to_string(kMaxPhones) + " phones");
+            note(log_, "turned away " + peer + ": already " + std::to_string(kMaxPhones) + " phones");
             plainResponse(response, HTTPResponse::HTTP_SERVICE_UNAVAILABLE);
             return;
         }
@@ -100,9 +103,9 @@ public:
             Poco::Net::WebSocket socket(request, response);
             serve(socket, *client, peer);
         } catch (const Poco::Net::WebSocketException& e) {
-            log_.write("closed " + peer + ": " + closeReason(e.code()));
+            note(log_, "closed " + peer + ": " + closeReason(e.code()));
         } catch (const Poco::TimeoutException&) {
-            log_.write("closed " + peer + ": stalled in the middle of a frame");
+            note(log_, "closed " + peer + ": stalled in the middle of a frame");
         } catch (const Poco::Exception&) {
             // The connection broke; the page will say so on the phone.
         }
@@ -140,10 +143,10 @@ private:
             }
             if (refusal == nullptr) continue;
             ++refusals;
-            log_.write("dropped a frame from " + peer + " (" + refusal + "), " + std::to_string(refusals) +
+            note(log_, "dropped a frame from " + peer + " (" + refusal + "), " + std::to_string(refusals) +
                        " so far");
             if (refusals >= kRefusalsBeforeClose) {
-                log_.write("closed " + peer + ": too many dropped frames");
+                note(log_, "closed " + peer + ": too many dropped frames");
                 socket.shutdown(Poco::Net::WebSocket::WS_POLICY_VIOLATION);
                 return;
             }
@@ -161,13 +164,13 @@ private:
     }
 
     RemoteBridge& bridge_;
-    RateLimitedLog& log_;
+    ofLimitedLines& log_;
     const std::atomic<bool>& stopping_;
 };
 
 class Router : public Poco::Net::HTTPRequestHandlerFactory {
 public:
-    Router(std::string token, RemoteBridge& bridge, RateLimitedLog& log, const std::atomic<bool>& stopping)
+    Router(std::string token, RemoteBridge& bridge, ofLimitedLines& log, const std::atomic<bool>& stopping)
         : token_(std::move(token)), bridge_(bridge), log_(log), stopping_(stopping) {}
 
     Poco::Net::HTTPRequestHandler* createRequestHandler(const HTTPServerRequest& request) override {
@@ -184,7 +187,7 @@ public:
         }
         if (!tokenMatches(token_, presented)) {
             // The request line may carry a wrong guess of the token: not logged.
-            log_.write("refused " + request.clientAddress().host().toString() + ": no valid token");
+            note(log_, "refused " + request.clientAddress().host().toString() + ": no valid token");
             return new PlainHandler(HTTPResponse::HTTP_FORBIDDEN);
         }
         if (request.getMethod() != Poco::Net::HTTPRequest::HTTP_GET) return new PlainHandler(HTTPResponse::HTTP_METHOD_NOT_ALLOWED);
@@ -196,13 +199,13 @@ public:
 private:
     std::string token_;
     RemoteBridge& bridge_;
-    RateLimitedLog& log_;
+    ofLimitedLines& log_;
     const std::atomic<bool>& stopping_;
 };
 
 }  // namespace
 
-PageServer::PageServer(const PageServerOptions& options, RemoteBridge& bridge, RateLimitedLog& log)
+PageServer::PageServer(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)
     : threads_(2, kMaxConnectionThreads) {
     Poco::Net::Context::Ptr context = new Poco::Net::Context(
         Poco::Net::Context::TLS_SERVER_USE, options.privateKeyFile, options.certificateFile, "",

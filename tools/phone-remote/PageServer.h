@@ -12,7 +12,7 @@
 #include <Poco/Net/HTTPServer.h>
 #include <Poco/ThreadPool.h>
 
-#include "RateLimitedLog.h"
+#include "ofLimitedLines.h"
 #include "RemoteBridge.h"
 
 struct PageServerOptions {
@@ -27,7 +27,7 @@ class PageServer {
 public:
     // Binds and starts serving. Throws Poco::Exception when the address
     // cannot be bound or the TLS files cannot be loaded.
-    PageServer(const PageServerOptions& options, RemoteBridge& bridge, RateLimitedLog& log);
+    PageServer(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log);
     ~PageServer();
     PageServer(const PageServer&) = delete;
     PageServer& operator=(const PageServer&) = delete;

@@ -20,7 +20,7 @@
 #include "PageServer.h"
 #include "PairingToken.h"
 #include "PrivateFile.h"
-#include "RateLimitedLog.h"
+#include "ofLimitedLines.h"
 #include "RemoteBridge.h"
 #include "SelfSignedCertificate.h"
 #include "TerminalQr.h"
@@ -123,7 +123,7 @@ int run(const Options& options) {
     const std::string token = options.keepToken ? keptPairingToken(folder + "/token") : makePairingToken();
 
     UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
-    RateLimitedLog log(stderr, kLogInterval, kLogBurst);
+    ofLimitedLines log("phone-remote: %ld lines suppressed\n", kLogInterval, kLogBurst);
     RemoteBridge bridge(sink);
     Poco::Net::initializeSSL();
     int status = 0;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ofMath.h"  // Required for: ofTruncateToInt()
-#include "ofxOscStderr.h"
+#include "ofLimitedLines.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ constexpr std::size_t kFormatBufferSize = 1024;
 constexpr int kDiagnosticLinesPerSecond = 100;
 
 // Never destroyed: a line may still be written from an exit handler.
-ofxOscStderrChannel& diagnostics() {
-    static auto* channel = new ofxOscStderrChannel("ofxOscMessage: %ld more lines held back\n",
+ofLimitedLines& diagnostics() {
+    static auto* channel = new ofLimitedLines("ofxOscMessage: %ld more lines held back\n",
                                                    std::chrono::seconds(1), kDiagnosticLinesPerSecond);
     return *channel;
 }

@@ -18,7 +18,7 @@
 #include <ip/UdpSocket.h>
 
 #include "ofxOscMessage.h"
-#include "ofxOscStderr.h"
+#include "ofLimitedLines.h"
 
 class ofxOscReceiver : private PacketListener {
 public:
@@ -75,5 +75,5 @@ private:
     unsigned long lastRemoteAddress = 0;
     std::string lastRemoteHost;
     // Listener thread only: the "dropped" lines.
-    ofxOscStderrChannel droppedPackets;
+    ofLimitedLines droppedPackets;
 };

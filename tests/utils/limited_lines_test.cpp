@@ -1,17 +1,19 @@
-// The rate limit of the OSC layer's standard-error lines, on a clock the
-// test sets, and writes that never wait for a standard error nobody reads.
+// The rate limit of diagnostic lines, on a clock the test sets, and writes
+// that never wait for a standard error nobody reads.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 
 #include "CaptureStream.h"
-#include "OscTestHelpers.h"
-#include "ofxOscRateLimit.h"
-#include "ofxOscStderr.h"
+#include "StderrPipe.h"
+#include "ofLimitedLines.h"
+#include "ofRateLimit.h"
 
 using std::chrono::milliseconds;
 
-TEST(OscRateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowManyDidNot) {
+TEST(RateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowManyDidNot) {
     const struct {
         int atMs;
         long missedBefore;  // countMissed() calls just before this event
@@ -22,8 +24,8 @@ TEST(OscRateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowMany
         {1000, 0, true, 2},  {1100, 0, true, 0},  {1200, 0, false, 0}, {5000, 0, true, 1},
         {5001, 3, true, 3},  // two lines that could not be written, then this one
     };
-    ofxOscRateLimit limit(milliseconds(1000), 2);
-    const auto origin = ofxOscRateLimit::Clock::now();
+    ofRateLimit limit(milliseconds(1000), 2);
+    const auto origin = ofRateLimit::Clock::now();
     for (const auto& e : events) {
         SCOPED_TRACE("event at " + std::to_string(e.atMs) + " ms");
         if (e.missedBefore > 0) limit.countMissed(e.missedBefore);
@@ -35,22 +37,22 @@ TEST(OscRateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowMany
     }
 }
 
-TEST(OscStderrChannel, WritesTheBurstThenCountsTheRestBeforeItsNextLine) {
-    ofxOscStderrChannel channel("test: %ld more lines held back\n", std::chrono::hours(1), 2);
+TEST(LimitedLines, WritesTheBurstThenCountsTheRestBeforeItsNextLine) {
+    ofLimitedLines channel("test: %ld more lines held back\n", std::chrono::hours(1), 2);
     CaptureStream capture(CaptureStream::Stderr);
     for (int i = 1; i <= 5; ++i) channel.print("line %d\n", i);
     EXPECT_EQ(capture.text(), "line 1\nline 2\n");
 }
 
-TEST(OscStderrChannel, AFullStandardErrorCostsTheLineNotTheWait) {
+TEST(LimitedLines, AFullStandardErrorCostsTheLineNotTheWait) {
     StderrPipe err;
     err.fill();
     // A blocking write would hang here for ever.
-    EXPECT_FALSE(ofxOscWriteStderrNow("lost\n", 5));
-    ofxOscStderrChannel channel("test: %ld more lines held back\n", milliseconds(0), 1);
+    EXPECT_FALSE(ofWriteWithoutWaiting(STDERR_FILENO, "lost\n", 5));
+    ofLimitedLines channel("test: %ld more lines held back\n", milliseconds(0), 1);
     channel.print("also lost\n");
     err.read();  // the reader catches up
-    EXPECT_TRUE(ofxOscWriteStderrNow("written\n", 8));
+    EXPECT_TRUE(ofWriteWithoutWaiting(STDERR_FILENO, "written\n", 8));
     channel.print("next\n");
     EXPECT_EQ(err.read(), "written\ntest: 1 more lines held back\nnext\n");
 }

@@ -9,13 +9,13 @@
 #include <chrono>
 #include <mutex>
 
-class ofxOscRateLimit {
+class ofRateLimit {
 public:
     using Clock = std::chrono::steady_clock;
 
-    ofxOscRateLimit(Clock::duration interval, int burst);
-    ofxOscRateLimit(const ofxOscRateLimit&) = delete;
-    ofxOscRateLimit& operator=(const ofxOscRateLimit&) = delete;
+    ofRateLimit(Clock::duration interval, int burst);
+    ofRateLimit(const ofRateLimit&) = delete;
+    ofRateLimit& operator=(const ofRateLimit&) = delete;
 
     // Decides for one event at `now`. True when it may be reported; then
     // *heldBack is the number of events refused (or missed) since the last

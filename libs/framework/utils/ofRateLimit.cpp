@@ -1,11 +1,11 @@
 // The kernel's ratelimit state (interval, burst, printed, missed) with its
 // try-lock, and the held-back count handed to the next event that passes.
-#include "ofxOscRateLimit.h"
+#include "ofRateLimit.h"
 
-ofxOscRateLimit::ofxOscRateLimit(Clock::duration length, int eventsPerInterval)
+ofRateLimit::ofRateLimit(Clock::duration length, int eventsPerInterval)
     : interval(length), burst(eventsPerInterval) {}
 
-bool ofxOscRateLimit::allow(Clock::time_point now, long* heldBack) {
+bool ofRateLimit::allow(Clock::time_point now, long* heldBack) {
     std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
     if (!lock.owns_lock()) {
         countMissed();
@@ -25,4 +25,4 @@ bool ofxOscRateLimit::allow(Clock::time_point now, long* heldBack) {
     return true;
 }
 
-void ofxOscRateLimit::countMissed(long events) { missed.fetch_add(events); }
+void ofRateLimit::countMissed(long events) { missed.fetch_add(events); }

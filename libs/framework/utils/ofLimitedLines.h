@@ -1,0 +1,38 @@
+// Diagnostic lines that no thread ever waits for, each kind with a rate limit.
+// Peers decide when these lines happen (a malformed datagram, a bad frame
+// from a phone), and the output may be a pipe or terminal that nobody reads:
+// a blocking write there would stop the thread that wrote, and whatever waits
+// for that thread (the frame loop, Escape, shutdown), for good. So a line that
+// cannot go out at once is dropped and counted, and no sender decides how
+// much is written.
+#pragma once
+
+#include <cstddef>
+
+#include "ofRateLimit.h"
+
+// Writes text to fd unless that would have to wait: a pipe or terminal that is
+// full, or another thread writing through here at this moment. True when the
+// whole text went out. Regular files are written plainly. The flags of fd are
+// left alone, and no stdio is used, so no stdio lock is ever held.
+bool ofWriteWithoutWaiting(int fd, const char* text, std::size_t length);
+
+// One kind of line with its own rate limit.
+class ofLimitedLines {
+public:
+    // heldBackFormat is a printf format with one %ld, written just before the
+    // next line that passes once lines have been held back. fd is where the
+    // lines go: standard error but in tests.
+    ofLimitedLines(const char* heldBackFormat, ofRateLimit::Clock::duration interval, int burst, int fd = 2);
+    ofLimitedLines(const ofLimitedLines&) = delete;
+    ofLimitedLines& operator=(const ofLimitedLines&) = delete;
+
+    // Formats one line (at most about 500 characters; longer text is cut) and
+    // writes it if the limit and the output allow; otherwise counts it.
+    void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    const char* heldBackFormat;
+    ofRateLimit limit;
+    const int fd;
+};

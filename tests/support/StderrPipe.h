@@ -1,0 +1,25 @@
+// Standard error pointed at a pipe of the test's own, which a test can leave
+// full, as a reader that stopped reading leaves it.
+#pragma once
+
+#include <string>
+
+// Points standard error at a pipe of the test's own while it lives.
+class StderrPipe {
+public:
+    StderrPipe();
+    ~StderrPipe();
+    StderrPipe(const StderrPipe&) = delete;
+    StderrPipe& operator=(const StderrPipe&) = delete;
+
+    // Fills the pipe to the brim, as a reader that stopped reading leaves it;
+    // a blocking write to standard error would then wait for ever.
+    void fill();
+
+    // Everything written so far and not yet read.
+    std::string read();
+
+private:
+    int fds_[2];
+    int saved_;
+};
