@@ -12,37 +12,17 @@
 #include <vector>
 
 #include "CaptureStream.h"
+#include "GlDrawingTest.h"
 #include "GlTestContext.h"
 #include "ofGraphics.h"
+#include "ofGraphicsState.h"
 
 namespace {
 
 using gltest::FeedbackPrimitive;
 using Point = std::pair<float, float>;
 
-class ShapeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gltest::beginFrame();
-        ofSetupGraphicDefaults();
-        ofFill();
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &baseDepth);
-    }
-    void TearDown() override {
-        ofSetupGraphicDefaults();
-        ofFill();
-        GLint depth = -1;
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
-        EXPECT_EQ(depth, baseDepth);
-        EXPECT_EQ(gltest::takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    GLint attribDepth() const {
-        GLint depth = -1;
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
-        return depth - baseDepth;
-    }
-    GLint baseDepth = 0;
-};
+using ShapeTest = gltest::GlDrawingTest;
 
 std::vector<Point> shapePoints() {
     std::vector<Point> pts;
@@ -123,7 +103,7 @@ TEST_F(ShapeTest, CollinearControlPointsGiveEvenPointsAlongTheLine) {
     const std::vector<Point> pts = shapePoints();
     ASSERT_EQ(pts.size(), 20u);
     for (int i = 0; i < 20; ++i) {
-        expectPoint(pts[i], 10.0f + 10.0f * i / 19.0f, 0.0f, 1e-4f);
+        expectPoint(pts[i], 10.0f + 10.0f * static_cast<float>(i) / 19.0f, 0.0f, 1e-4f);
         EXPECT_EQ(pts[i].second, 0.0f);
     }
     ofEndShape(false);
@@ -244,7 +224,7 @@ TEST_F(ShapeTest, FewerThanThreeFilledVerticesDrawNothing) {
         const auto prims = gltest::captureFeedback([&] {
             ofBeginShape();
             for (int i = 0; i < n; ++i) {
-                ofVertex(100.0f + 50 * i, 100.0f + 30 * i);
+                ofVertex(100.0f + static_cast<float>(50 * i), 100.0f + static_cast<float>(30 * i));
             }
             ofEndShape(true);
         });

@@ -6,13 +6,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // A colour on the 0-255 scale.
 class ofColor {
 public:
-    ofColor(float r = 255.0f, float g = 255.0f, float b = 255.0f, float a = 255.0f)
-        : r(r), g(g), b(b), a(a) {}
+    ofColor(float red = 255.0f, float green = 255.0f, float blue = 255.0f, float alpha = 255.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
     virtual ~ofColor() = default;
 
     float r;
@@ -44,14 +43,6 @@ extern bool bBakgroundAuto;       // the window clears every frame
 extern int polyMode;              // tessellator winding rule
 extern int curveResolution;       // points per curve segment (20)
 extern ofStyle currentStyle;
-extern std::vector<ofStyle> styleHistory;
-
-// Vertex lists of the shape being built: pointers to triples of doubles
-// (x, y, 0) owned by the shape layer, valid until the shape ends. Read only.
-extern std::vector<double*> polyVertices;   // straight and computed curve vertices
-extern std::vector<double*> curveVertices;  // control points of the curve in progress
-extern std::vector<double*> newVectrices;   // intersection points made by the tessellator
-extern std::vector<float> tessVertices;     // x, y, z of the primitive being emitted
 
 // --- state and screen ---------------------------------------------------
 bool ofbClearBg();
