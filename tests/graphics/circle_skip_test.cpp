@@ -4,11 +4,14 @@
 // every circle's points as the GL always received them (the scratch table
 // ofCircle leaves behind, drawn with the same primitive and smoothing
 // bracket); the two pictures must be the same byte for byte.
+#define GL_GLEXT_PROTOTYPES 1  // Required for: the GL 2.0 program calls
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GlDrawingTest.h"
@@ -188,6 +191,53 @@ TEST_F(CircleSkipTest, WideLinesAndPolygonsDrawnAsPointsAreStillSubmitted) {
         EXPECT_TRUE(drawn == reference) << inkedPixels(drawn) << " pixels inked against "
                                         << inkedPixels(reference);
     }
+}
+
+// A vertex program places the vertices itself: this one spreads a circle's
+// points round a ring 20 pixels wide wherever the matrices put the centre,
+// so even a circle of radius 0 shows.
+GLuint ringProgram() {
+    const char* vertex =
+        "#version 130\n"
+        "void main() {\n"
+        "    float a = float(gl_VertexID) * 0.2856;\n"
+        "    gl_Position = gl_ModelViewProjectionMatrix * (gl_Vertex + vec4(20.0 * cos(a), 20.0 * sin(a), 0.0, 0.0));\n"
+        "    gl_FrontColor = gl_Color;\n"
+        "}\n";
+    const char* fragment = "#version 130\nvoid main() { gl_FragColor = gl_Color; }\n";
+    const GLuint program = glCreateProgram();
+    for (const auto& stage : {std::make_pair(GL_VERTEX_SHADER, vertex), std::make_pair(GL_FRAGMENT_SHADER, fragment)}) {
+        const GLuint shader = glCreateShader(stage.first);
+        glShaderSource(shader, 1, &stage.second, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    return program;
+}
+
+TEST_F(CircleSkipTest, UnderAVertexProgramEveryCircleIsSubmitted) {
+    const GLuint program = ringProgram();
+    for (const Placement& at : {kPlacements[0], Placement{"a ring's width off the left edge", -15.0f, 300.0f, 0.0f, true}}) {
+        SCOPED_TRACE(at.name);
+        const auto drawn = picture([&] {
+            glUseProgram(program);
+            ofCircle(at.x, at.y, at.r);
+            glUseProgram(0);
+        });
+        const auto reference = picture([&] {
+            glUseProgram(program);
+            submitUnconditionally(at.x, at.y, at.r);
+            glUseProgram(0);
+        });
+        EXPECT_GT(inkedPixels(reference), 0);
+        EXPECT_TRUE(drawn == reference);
+    }
+    glDeleteProgram(program);
 }
 
 // Feedback mode reports primitives that rasterise to nothing, so there the

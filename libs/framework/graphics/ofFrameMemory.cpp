@@ -1,8 +1,8 @@
 // Heap settings that keep a frame's freed memory for the next frame.
 #include "ofFrameMemory.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>  // Required for: mallopt()
+#if __has_include(<malloc.h>)
+#include <malloc.h>  // Required for: mallopt() and its settings, where the C library has them
 #endif
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int kKeptFreeMemory = 256 * 1024 * 1024;
 }  // namespace
 
 void ofKeepFrameMemory() {
-#if defined(__GLIBC__)
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
 #endif

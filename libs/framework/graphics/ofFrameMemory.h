@@ -6,5 +6,5 @@
 // work in heap memory and frees it after the swap would otherwise hand that
 // memory back to the system every frame and take it again, page by page, in
 // the next one; keeping it saves those page faults for every driver that
-// works that way. Without glibc it does nothing.
+// works that way. Where the C library has no such settings it does nothing.
 void ofKeepFrameMemory();
