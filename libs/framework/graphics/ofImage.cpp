@@ -1,3 +1,4 @@
+// The image library's shutdown hook: releases the library if something started it.
 #include "ofImage.h"
 
 namespace {
