@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ofAppBaseWindow.h"
+#include "GlutTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofBitmapFont.h"
 #include "ofBitmapFontGlyphs.h"
@@ -28,30 +28,6 @@ constexpr int kCircleResolution = 22;
 constexpr int kCurveResolution = 20;
 // A long trail: the sketch's curve has one control point per trail point.
 constexpr int kTrailPoints = 400;
-
-// A GLUT window behind the framework's window interface, without a frame loop.
-class BenchWindow : public ofAppBaseWindow {
-public:
-    void setupOpenGL(int w, int h, int /*screenMode*/) override {
-        int argc = 1;
-        char name[] = "drawing_bench";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_ALPHA);
-        glutInitWindowSize(w, h);
-        glutCreateWindow("drawing_bench");
-        ofSetupGraphicDefaults();
-        width = w;
-        height = h;
-    }
-    ofPoint getWindowSize() override {
-        return ofPoint(static_cast<float>(width), static_cast<float>(height), 0.0f);
-    }
-
-private:
-    int width = 0;
-    int height = 0;
-};
 
 void beginFrame() {
     glViewport(0, 0, kWidth, kHeight);
@@ -108,9 +84,9 @@ void BM_glCircle(benchmark::State& state) {
 std::vector<float> trail() {
     std::vector<float> pts;
     for (int i = 0; i < kTrailPoints; ++i) {
-        const auto fi = static_cast<float>(i);
-        pts.push_back(20.0f + 2.4f * fi + 6.0f * std::sin(fi * 0.7f));
-        pts.push_back(384.0f + 200.0f * std::sin(fi * 0.05f) + 5.0f * std::cos(fi * 1.3f));
+        const auto f = static_cast<float>(i);
+        pts.push_back(20.0f + 2.4f * f + 6.0f * std::sin(f * 0.7f));
+        pts.push_back(384.0f + 200.0f * std::sin(f * 0.05f) + 5.0f * std::cos(f * 1.3f));
     }
     return pts;
 }
@@ -216,7 +192,7 @@ void drawPlainBitmapText(const std::string& text, float x, float y) {
     glRasterPos2f(x, y);
     for (const char c : text) {
         const unsigned char* glyph = bmpChar_8x13_Map[static_cast<unsigned char>(c)];
-        glBitmap(8, OF_BITMAP_GLYPH_HEIGHT, 0.0f, 3.0f, 8.0f, 0.0f, glyph + 1);
+        glBitmap(8, kBitmapGlyphHeight, 0.0f, 3.0f, 8.0f, 0.0f, glyph + 1);
     }
 }
 
@@ -244,7 +220,7 @@ BENCHMARK(BM_glBitmapString);
 }  // namespace
 
 int main(int argc, char** argv) {
-    static BenchWindow window;
+    static GlutTestWindow window;
     ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

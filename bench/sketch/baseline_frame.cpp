@@ -4,7 +4,7 @@
 // glDrawArrays per circle from a scaled 22-point unit table, one line strip
 // for the curve and one for the particles, one glBitmap per character). The
 // yardstick the sketch's frame cost and memory are compared against.
-// usage: bench_baseline_frame <trail points> [frames] [warm-up frames]
+// usage: bench_baseline_frame <trail points> [frames] [warm-up frames] [mouse|phone]
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
@@ -66,7 +66,7 @@ void drawText(const char* text, float x, float y) {
     glRasterPos2f(x, y);
     for (const char* c = text; *c != '\0'; ++c) {
         const unsigned char* g = bmpChar_8x13_Map[static_cast<unsigned char>(*c)];
-        glBitmap(g[0], OF_BITMAP_GLYPH_HEIGHT, 0.0f, OF_BITMAP_GLYPH_BASELINE_ROW, g[0], 0.0f, g + 1);
+        glBitmap(g[0], kBitmapGlyphHeight, 0.0f, kBitmapGlyphBaselineRow, g[0], 0.0f, g + 1);
     }
     glPopClientAttrib();
 }
@@ -75,8 +75,8 @@ void update() {
     for (sketchscene::Point& p : scene.trail) {
         p.x += sketchscene::uniform(-3.0f, 3.0f);
         p.y += sketchscene::uniform(-3.0f, 3.0f);
-        p.y += 20.0f * accel[0];
-        p.x += 20.0f * accel[1];
+        p.y += sketchscene::pushPerFrame(accel[0]);
+        p.x += sketchscene::pushPerFrame(accel[1]);
     }
     for (size_t i = 0; i < scene.particlePos.size(); ++i) {
         sketchscene::Point& p = scene.particlePos[i];
@@ -85,8 +85,8 @@ void update() {
         p.y += v.y;
         v.x = static_cast<float>(v.x * 0.59);
         v.y = static_cast<float>(v.y * 0.59);
-        p.y += 20.0f * accel[0];
-        p.x += 20.0f * accel[1];
+        p.y += sketchscene::pushPerFrame(accel[0]);
+        p.x += sketchscene::pushPerFrame(accel[1]);
     }
 }
 
@@ -186,6 +186,10 @@ void reshape(int w, int h) {
 int main(int argc, char** argv) {
     int trail = 0, frames = 0, warmup = 0;
     FrameMeter::parseArgs(argc, argv, &trail, &frames, &warmup);
+    const sketchscene::Play play = sketchscene::playFromArgs(argc, argv);
+    const sketchscene::Tilt tilt = sketchscene::tiltFor(play);
+    accel[0] = tilt.down;
+    accel[1] = tilt.sideways;
     meter = new FrameMeter(warmup, frames);
 
     int glutArgc = 1;
@@ -205,7 +209,7 @@ int main(int argc, char** argv) {
         unitCircle[i * 2 + 1] = sinf(angle);
         angle += static_cast<float>(6.283185307179586 / kCirclePoints);
     }
-    scene = sketchscene::makeScene(trail);
+    scene = sketchscene::makeScene(trail, play);
     update();  // the frame loop's start: one update before the first frame
 
     glutDisplayFunc(display);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Instructions per frame of the sketch and of the plain GL program, counted by
-# callgrind: slow, but free of the noise other work on the machine puts into
-# run.sh's timings. Each program runs twice per trail length with different
+# Instructions per frame of the sketch and of the plain GL program in each
+# scene of run.sh, counted by callgrind: slow, but free of the noise other
+# work on the machine puts into run.sh's timings. Callgrind runs one thread at
+# a time, so llvmpipe's threads are counted as if on one core. Each program runs twice per trail length with different
 # frame counts; the difference, divided by the extra frames, is the cost of
 # one warm frame (all threads, the GL driver's included), start-up excluded.
 # usage: bench/sketch/count.sh <build dir>
@@ -15,23 +16,23 @@ fi
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
-# trail length, short run's frames, long run's frames
-CONFIGS=("0 10 40" "1000 4 12" "10000 1 3")
+# way of playing, trail length, short run's frames, long run's frames
+CONFIGS=("mouse 0 10 40" "mouse 1000 4 12" "mouse 10000 1 3" "phone 1000 4 12" "phone 10000 1 3")
 
 total() {  # total instructions of one callgrind run
     valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" "$@" >/dev/null 2>&1
     awk '/^summary:/ {print $2}' "$OUT/cg"
 }
 
-printf "%6s | %16s %16s | %7s\n" trail "sketch Ir/frame" "baseline Ir/frame" "ratio"
+printf "%5s %6s | %16s %16s | %8s\n" play trail "sketch Ir/frame" "baseline Ir/frame" "baseline/sketch"
 for config in "${CONFIGS[@]}"; do
-    read -r n short long <<<"$config"
+    read -r play n short long <<<"$config"
     declare -A per=()
     for prog in sketch baseline; do
-        a=$(total "$BUILD/bench/sketch/bench_${prog}_frame" "$n" "$short" 2)
-        b=$(total "$BUILD/bench/sketch/bench_${prog}_frame" "$n" "$long" 2)
+        a=$(total "$BUILD/bench/sketch/bench_${prog}_frame" "$n" "$short" 2 "$play")
+        b=$(total "$BUILD/bench/sketch/bench_${prog}_frame" "$n" "$long" 2 "$play")
         per[$prog]=$(( (b - a) / (long - short) ))
     done
-    printf "%6d | %16d %16d | %7.4f\n" "$n" "${per[sketch]}" "${per[baseline]}" \
-        "$(echo "${per[sketch]} / ${per[baseline]}" | bc -l)"
+    printf "%5s %6d | %16d %16d | %8.3f\n" "$play" "$n" "${per[sketch]}" "${per[baseline]}" \
+        "$(echo "${per[baseline]} / ${per[sketch]}" | bc -l)"
 done

@@ -1,10 +1,10 @@
 // The real sketch in the framework's frame loop: a full-screen 1024x768 GLUT
 // window, testApp's own update() and draw(), 600 particles and a trail of the
 // given length. setup() is replaced so no OSC socket is opened: the receiver
-// stays idle and each frame's drain finds nothing. The tilt stays 0, so
-// nothing pushes the trail or the particles off the window (and the trail
-// circles have radius 0: they cost their vertices and draw calls, not fill).
-// usage: bench_sketch_frame <trail points> [frames] [warm-up frames]
+// stays idle and each frame's drain finds nothing. The tilt is held where the
+// way of playing puts it (SketchScene.h): 0 for mouse play, so the trail
+// circles have radius 0; a steady downward tilt for phone play.
+// usage: bench_sketch_frame <trail points> [frames] [warm-up frames] [mouse|phone]
 #include "FrameMeter.h"
 #include "SketchScene.h"
 #include "ofAppGlutWindow.h"
@@ -16,6 +16,7 @@ namespace {
 
 FrameMeter* meter = nullptr;
 int trailLength = 0;
+sketchscene::Play play = sketchscene::Play::Mouse;
 
 class MeasuredSketch : public testApp {
 public:
@@ -23,7 +24,10 @@ public:
         ofBackground(255, 100, 0);  // what testApp::setup() does besides listening
         // After ofRunApp's own seeding: from here on both programs draw the
         // same random numbers.
-        const sketchscene::Scene scene = sketchscene::makeScene(trailLength);
+        const sketchscene::Tilt tilt = sketchscene::tiltFor(play);
+        accel[0] = tilt.down;
+        accel[1] = tilt.sideways;
+        const sketchscene::Scene scene = sketchscene::makeScene(trailLength, play);
         for (const sketchscene::Point& p : scene.trail) {
             trailPoints.push_back(ofPoint(p.x, p.y, 0.0f));
         }
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     int warmup = 0;
     FrameMeter::parseArgs(argc, argv, &trailLength, &frames, &warmup);
+    play = sketchscene::playFromArgs(argc, argv);
     meter = new FrameMeter(warmup, frames);
 
     ofAppGlutWindow window;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GlDrawingTest.h"
 #include "GlTestContext.h"
 #include "ofBitmapFont.h"
 #include "ofBitmapFontGlyphs.h"
@@ -18,11 +19,11 @@
 namespace {
 
 using gltest::FeedbackPrimitive;
-using Record = std::array<unsigned char, OF_BITMAP_GLYPH_RECORD_BYTES>;
+using Record = std::array<unsigned char, kBitmapGlyphRecordBytes>;
 
 Record record(int code) {
     Record r{};
-    for (int i = 0; i < OF_BITMAP_GLYPH_RECORD_BYTES; ++i) {
+    for (int i = 0; i < kBitmapGlyphRecordBytes; ++i) {
         r[i] = bmpChar_8x13_Map[code][i];
     }
     return r;
@@ -44,7 +45,7 @@ TEST(BitmapFontTableTest, TellingRecordsMatchByteForByte) {
 }
 
 TEST(BitmapFontTableTest, EveryCodeHasAnEightPixelRecordAndTheGapMapsToSpace) {
-    for (int code = 0; code < OF_BITMAP_FONT_CODES; ++code) {
+    for (int code = 0; code < kBitmapFontCodes; ++code) {
         SCOPED_TRACE(code);
         const Record r = record(code);
         EXPECT_EQ(r[0], 8);
@@ -66,21 +67,7 @@ TEST(BitmapFontTableTest, EveryCodeHasAnEightPixelRecordAndTheGapMapsToSpace) {
     EXPECT_NE(record(160), record(255));
 }
 
-class BitmapTextTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gltest::beginFrame();
-        ofSetupGraphicDefaults();
-        glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &baseClientDepth);
-    }
-    void TearDown() override {
-        GLint depth = -1;
-        glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
-        EXPECT_EQ(depth, baseClientDepth);
-        EXPECT_EQ(gltest::takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    GLint baseClientDepth = 0;
-};
+using BitmapTextTest = gltest::GlDrawingTest;
 
 struct Glyph {
     float x, y;  // drawing space: left edge and baseline
@@ -161,10 +148,10 @@ TEST_F(BitmapTextTest, TextStartingLeftOfTheWindowDrawsNothing) {
 // Inked pixels of the cell whose left edge and baseline are at (x, y),
 // bottom row first, in the record's bit layout. The glyph stands on the
 // baseline: its baseline row fills the pixel row just above y (y - 1 to y).
-std::array<unsigned char, OF_BITMAP_GLYPH_HEIGHT> readCell(int x, int y, gltest::Rgb ink) {
-    std::array<unsigned char, OF_BITMAP_GLYPH_HEIGHT> rows{};
-    for (int row = 0; row < OF_BITMAP_GLYPH_HEIGHT; ++row) {
-        const int py = y - 1 + OF_BITMAP_GLYPH_BASELINE_ROW - row;
+std::array<unsigned char, kBitmapGlyphHeight> readCell(int x, int y, gltest::Rgb ink) {
+    std::array<unsigned char, kBitmapGlyphHeight> rows{};
+    for (int row = 0; row < kBitmapGlyphHeight; ++row) {
+        const int py = y - 1 + kBitmapGlyphBaselineRow - row;
         for (int col = 0; col < 8; ++col) {
             const gltest::Rgb px = gltest::readPixel(x + col, py);
             if (px == ink) {
@@ -177,9 +164,9 @@ std::array<unsigned char, OF_BITMAP_GLYPH_HEIGHT> readCell(int x, int y, gltest:
     return rows;
 }
 
-std::array<unsigned char, OF_BITMAP_GLYPH_HEIGHT> recordRows(int code) {
-    std::array<unsigned char, OF_BITMAP_GLYPH_HEIGHT> rows{};
-    for (int row = 0; row < OF_BITMAP_GLYPH_HEIGHT; ++row) {
+std::array<unsigned char, kBitmapGlyphHeight> recordRows(int code) {
+    std::array<unsigned char, kBitmapGlyphHeight> rows{};
+    for (int row = 0; row < kBitmapGlyphHeight; ++row) {
         rows[row] = bmpChar_8x13_Map[code][1 + row];
     }
     return rows;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GlDrawingTest.h"
 #include "GlTestContext.h"
 #include "ofGraphics.h"
 
@@ -14,18 +15,13 @@ namespace {
 
 using gltest::FeedbackPrimitive;
 
-class CircleTest : public ::testing::Test {
+constexpr double kPi = 3.14159265358979323846;
+
+class CircleTest : public gltest::GlDrawingTest {
 protected:
     void SetUp() override {
-        gltest::beginFrame();
-        ofSetupGraphicDefaults();
-        ofFill();
+        GlDrawingTest::SetUp();
         ofSetCircleResolution(22);
-    }
-    void TearDown() override {
-        ofSetupGraphicDefaults();
-        ofFill();
-        EXPECT_EQ(gltest::takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 };
 
@@ -55,29 +51,35 @@ int outlinePointCount() {
     return n;
 }
 
-TEST_F(CircleTest, UnitTableAccumulatesTheAngleInSinglePrecision) {
+// Point i of an n-gon lies at angle 2 pi i / n, computed here in double
+// precision. The table sums the step in single precision instead, so point i
+// carries up to i roundings of half an ulp of the angle (at most 2.4e-7 below
+// 2 pi): 1,024 points may drift by 2.5e-4, while a wrong step or start is
+// off by far more.
+TEST_F(CircleTest, UnitTablePointsLieOnTheUnitCircleClockwiseFromTheRight) {
+    struct Case {
+        int points;
+        double tolerance;
+    };
+    for (const Case& c : {Case{22, 1e-5}, Case{7, 1e-5}, Case{1024, 2.5e-4}}) {
+        SCOPED_TRACE(c.points);
+        ofSetCircleResolution(c.points);
+        ofCircle(0, 0, 1);
+        const std::vector<float> pts = lastCirclePoints(c.points);
+        EXPECT_EQ(pts[0], 1.0f);
+        EXPECT_EQ(pts[1], 0.0f);
+        for (int i = 0; i < c.points; ++i) {
+            const double angle = 2.0 * kPi * i / c.points;
+            ASSERT_NEAR(pts[i * 2], std::cos(angle), c.tolerance) << "point " << i;
+            ASSERT_NEAR(pts[i * 2 + 1], std::sin(angle), c.tolerance) << "point " << i;
+        }
+    }
+    // The default 22-gon's second point, as the single-precision step gives it.
+    ofSetCircleResolution(22);
     ofCircle(0, 0, 1);
-    std::vector<float> pts = lastCirclePoints(22);
-    EXPECT_EQ(pts[0], 1.0f);
-    EXPECT_EQ(pts[1], 0.0f);
+    const std::vector<float> pts = lastCirclePoints(22);
     EXPECT_EQ(pts[2], 0.95949298f);
     EXPECT_EQ(pts[3], 0.28173256f);
-
-    // At 1024 points the accumulated angle drifts from i * step in the last
-    // bits; the table must follow the running sum exactly.
-    ofSetCircleResolution(1024);
-    ofCircle(0, 0, 1);
-    pts = lastCirclePoints(1024);
-    const float step = static_cast<float>(6.283185307179586 / 1024.0);
-    float angle = 0.0f;
-    int drifted = 0;
-    for (int i = 0; i < 1024; ++i) {
-        ASSERT_EQ(pts[i * 2], cosf(angle)) << "point " << i;
-        ASSERT_EQ(pts[i * 2 + 1], sinf(angle)) << "point " << i;
-        drifted += cosf(angle) != cosf(static_cast<float>(i) * step);
-        angle += step;
-    }
-    EXPECT_GT(drifted, 0) << "the case no longer tells the two rules apart";
 }
 
 TEST_F(CircleTest, ResolutionIsClampedAndOneOrLessIsRefused) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GlDrawingTest.h"
 #include "GlTestContext.h"
 #include "ofGraphics.h"
 #include "ofGraphicsState.h"
@@ -21,19 +22,7 @@ std::array<float, 4> currentGlColour() {
     return c;
 }
 
-class GraphicsStateTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gltest::beginFrame();
-        ofSetupGraphicDefaults();
-        ofFill();
-    }
-    void TearDown() override {
-        ofSetupGraphicDefaults();
-        ofFill();
-        EXPECT_EQ(gltest::takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-};
+using GraphicsStateTest = gltest::GlDrawingTest;
 
 struct ColourCase {
     bool withAlpha;
@@ -108,15 +97,15 @@ TEST_F(GraphicsStateTest, GraphicDefaultsResetWhateverWasChanged) {
     EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
     // The fill mode is not part of the defaults.
-    EXPECT_EQ(drawMode, OF_DRAW_MODE_OUTLINE);
+    EXPECT_EQ(drawMode, kDrawModeOutline);
 }
 
 TEST_F(GraphicsStateTest, FillAndNoFillSetTheModeAndItsMirror) {
     ofNoFill();
-    EXPECT_EQ(drawMode, OF_DRAW_MODE_OUTLINE);
+    EXPECT_EQ(drawMode, kDrawModeOutline);
     EXPECT_FALSE(currentStyle.bFill);
     ofFill();
-    EXPECT_EQ(drawMode, OF_DRAW_MODE_FILLED);
+    EXPECT_EQ(drawMode, kDrawModeFilled);
     EXPECT_TRUE(currentStyle.bFill);
 }
 

@@ -9,6 +9,7 @@
 
 #include "GlTestContext.h"
 #include "ofGraphics.h"
+#include "ofGraphicsState.h"
 
 namespace {
 bool failNewTess = false;

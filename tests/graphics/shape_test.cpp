@@ -12,37 +12,17 @@
 #include <vector>
 
 #include "CaptureStream.h"
+#include "GlDrawingTest.h"
 #include "GlTestContext.h"
 #include "ofGraphics.h"
+#include "ofGraphicsState.h"
 
 namespace {
 
 using gltest::FeedbackPrimitive;
 using Point = std::pair<float, float>;
 
-class ShapeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gltest::beginFrame();
-        ofSetupGraphicDefaults();
-        ofFill();
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &baseDepth);
-    }
-    void TearDown() override {
-        ofSetupGraphicDefaults();
-        ofFill();
-        GLint depth = -1;
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
-        EXPECT_EQ(depth, baseDepth);
-        EXPECT_EQ(gltest::takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    GLint attribDepth() const {
-        GLint depth = -1;
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
-        return depth - baseDepth;
-    }
-    GLint baseDepth = 0;
-};
+using ShapeTest = gltest::GlDrawingTest;
 
 std::vector<Point> shapePoints() {
     std::vector<Point> pts;
@@ -244,7 +224,7 @@ TEST_F(ShapeTest, FewerThanThreeFilledVerticesDrawNothing) {
         const auto prims = gltest::captureFeedback([&] {
             ofBeginShape();
             for (int i = 0; i < n; ++i) {
-                ofVertex(100.0f + 50.0f * static_cast<float>(i), 100.0f + 30.0f * static_cast<float>(i));
+                ofVertex(100.0f + static_cast<float>(50 * i), 100.0f + static_cast<float>(30 * i));
             }
             ofEndShape(true);
         });

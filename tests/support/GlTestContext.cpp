@@ -1,50 +1,20 @@
+// The shared test window and the ways tests read back what the GL drew.
 #include "GlTestContext.h"
 
-#include <GL/freeglut.h>
-
-#include "ofAppBaseWindow.h"
+#include "GlutTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 
 namespace gltest {
 namespace {
 
-// A plain GLUT window behind the framework's window interface: enough for the
-// drawing module, without the frame loop.
-class TestWindow : public ofAppBaseWindow {
-public:
-    void setupOpenGL(int w, int h, int /*screenMode*/) override {
-        int argc = 1;
-        char name[] = "gltest";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
-        glutInitWindowSize(w, h);
-        glutCreateWindow("");
-        ofSetupGraphicDefaults();
-        width = w;
-        height = h;
-    }
-    ofPoint getWindowSize() override {
-        return ofPoint(static_cast<float>(width), static_cast<float>(height), 0.0f);
-    }
-    void setReportedSize(int w, int h) {
-        width = w;
-        height = h;
-    }
-
-private:
-    int width = 0;
-    int height = 0;
-};
-
-TestWindow* window = nullptr;
+GlutTestWindow* window = nullptr;
 
 }  // namespace
 
 void ensureContext() {
     if (window == nullptr) {
-        window = new TestWindow;
+        window = new GlutTestWindow;
         ofSetupOpenGL(window, kWidth, kHeight, OF_WINDOW);
     }
 }
@@ -69,6 +39,13 @@ Rgb readPixel(int x, int y) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     return Rgb{px[0], px[1], px[2]};
+}
+
+std::vector<unsigned char> readFrame() {
+    std::vector<unsigned char> px(static_cast<size_t>(kWidth) * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
 }
 
 int countPixels(int x0, int y0, int x1, int y1, Rgb colour) {

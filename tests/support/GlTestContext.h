@@ -35,6 +35,10 @@ struct Rgb {
 // The back-buffer pixel at drawing-space column x, row y (row 0 at the top).
 Rgb readPixel(int x, int y);
 
+// The whole back buffer, RGBA rows from the bottom: for comparing two
+// pictures byte for byte.
+std::vector<unsigned char> readFrame();
+
 // Number of pixels in the rectangle [x0, x1) x [y0, y1) (drawing space) that
 // are exactly the given colour.
 int countPixels(int x0, int y0, int x1, int y1, Rgb colour);

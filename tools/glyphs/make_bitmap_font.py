@@ -130,7 +130,7 @@ def main():
     out.append("")
     out.append("}  // namespace")
     out.append("")
-    out.append("const unsigned char* const bmpChar_8x13_Map[OF_BITMAP_FONT_CODES] = {")
+    out.append("const unsigned char* const bmpChar_8x13_Map[kBitmapFontCodes] = {")
     for code in range(256):
         target = code if code in glyphs and code in CODES else BLANK_CODE
         out.append(f"    bmpChar_8x13_{target:03d},")

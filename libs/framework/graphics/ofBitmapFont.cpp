@@ -13,17 +13,17 @@ namespace {
 
 // Average distance between baselines; each line lands on the truncated
 // running sum, so lines are 13 or 14 pixels apart.
-constexpr double OF_BITMAP_LINE_PITCH = 13.6;
+constexpr double kBitmapLinePitch = 13.6;
 
 // Codes below this are control codes; only the newline among them is obeyed.
-constexpr signed char OF_FIRST_PRINTABLE = 32;
+constexpr signed char kFirstPrintable = 32;
 
 }  // namespace
 
 void ofDrawBitmapCharacter(int character) {
     const unsigned char* record = bmpChar_8x13_Map[character];
     const GLsizei width = record[0];
-    glBitmap(width, OF_BITMAP_GLYPH_HEIGHT, 0.0f, static_cast<GLfloat>(OF_BITMAP_GLYPH_BASELINE_ROW),
+    glBitmap(width, kBitmapGlyphHeight, 0.0f, static_cast<GLfloat>(kBitmapGlyphBaselineRow),
              static_cast<GLfloat>(width), 0.0f, record + 1);
 }
 
@@ -45,9 +45,9 @@ void ofDrawBitmapString(std::string textString, float x, float y) {
         // codes, draw nothing and leave the raster position where it is.
         const auto code = static_cast<signed char>(byte);
         if (code == '\n') {
-            lineOffset = static_cast<float>(lineOffset + OF_BITMAP_LINE_PITCH);
+            lineOffset = static_cast<float>(lineOffset + kBitmapLinePitch);
             glRasterPos2f(x, y + static_cast<int>(lineOffset));
-        } else if (code >= OF_FIRST_PRINTABLE) {
+        } else if (code >= kFirstPrintable) {
             ofDrawBitmapCharacter(code);
         }
     }

@@ -232,7 +232,7 @@ const unsigned char bmpChar_8x13_255[] = {0x08, 0x00, 0x3c, 0x42, 0x02, 0x3a, 0x
 
 }  // namespace
 
-const unsigned char* const bmpChar_8x13_Map[OF_BITMAP_FONT_CODES] = {
+const unsigned char* const bmpChar_8x13_Map[kBitmapFontCodes] = {
     bmpChar_8x13_000,
     bmpChar_8x13_001,
     bmpChar_8x13_002,

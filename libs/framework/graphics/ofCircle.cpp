@@ -1,28 +1,29 @@
 // Circles as regular polygons from a unit-circle table. The sines and cosines
 // are computed only when the resolution changes; each circle just scales the
 // table into static scratch storage and draws it with one array call, so a
-// circle allocates nothing.
+// circle allocates nothing. A circle that cannot reach a pixel is not drawn.
 #include <GL/gl.h>
 
 #include <cmath>  // Required for: cosf(), sinf()
 
+#include "ofDrawSkipping.h"
 #include "ofGraphics.h"
 #include "ofGraphicsState.h"
 
 namespace {
 
 // Largest resolution the tables hold.
-constexpr int OF_MAX_CIRCLE_PTS = 1024;
+constexpr int kMaxCirclePoints = 1024;
 
 // Resolution of the first circle when none was set: a 22-gon.
-constexpr int OF_DEFAULT_CIRCLE_RESOLUTION = 22;
+constexpr int kDefaultCircleResolution = 22;
 
-constexpr double OF_TWO_PI = 6.283185307179586;
+constexpr double kTwoPi = 6.283185307179586;
 
 // Interleaved x, y. circlePts holds unit points (cos, sin); circlePtsScaled
 // the last circle drawn, in drawing space.
-float circlePts[OF_MAX_CIRCLE_PTS * 2];
-float circlePtsScaled[OF_MAX_CIRCLE_PTS * 2];
+float circlePts[kMaxCirclePoints * 2];
+float circlePtsScaled[kMaxCirclePoints * 2];
 int numCirclePts = 0;
 bool bSetupCircle = false;
 
@@ -30,8 +31,8 @@ bool bSetupCircle = false;
 
 void ofSetCircleResolution(int res) {
     int n = res;
-    if (res > OF_MAX_CIRCLE_PTS - 1) {
-        n = OF_MAX_CIRCLE_PTS;
+    if (res > kMaxCirclePoints - 1) {
+        n = kMaxCirclePoints;
     } else if (res <= 0) {
         n = 1;
     }
@@ -42,7 +43,7 @@ void ofSetCircleResolution(int res) {
     numCirclePts = n;
     currentStyle.circleResolution = n;
 
-    const float step = static_cast<float>(OF_TWO_PI / static_cast<double>(static_cast<float>(n)));
+    const float step = static_cast<float>(kTwoPi / static_cast<double>(static_cast<float>(n)));
     // The angle accumulates rather than being recomputed as i * step, so the
     // last point carries the summed rounding of the steps before it.
     float angle = 0.0f;
@@ -56,7 +57,7 @@ void ofSetCircleResolution(int res) {
 
 void ofCircle(float x, float y, float radius) {
     if (!bSetupCircle) {
-        ofSetCircleResolution(OF_DEFAULT_CIRCLE_RESOLUTION);
+        ofSetCircleResolution(kDefaultCircleResolution);
     }
     // Tested before and after the draw; nothing in between changes the fill
     // mode or the smoothing request, so the push and the pop always pair.
@@ -67,10 +68,17 @@ void ofCircle(float x, float y, float radius) {
         circlePtsScaled[i * 2] = radius * circlePts[i * 2] + x;
         circlePtsScaled[i * 2 + 1] = radius * circlePts[i * 2 + 1] + y;
     }
+    // The client state is left as a drawn circle leaves it, drawn or not, so
+    // the GL state a sketch sees afterwards does not depend on the shortcut.
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, circlePtsScaled);
-    // The fan starts on the rim, with no centre vertex: the polygon is convex.
-    glDrawArrays(drawMode == OF_DRAW_MODE_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP, 0, numCirclePts);
+    const bool filled = drawMode == kDrawModeFilled;
+    if ((filled && ofFilledCircleIsEmpty(x, y, radius)) || ofCircleIsOutsideView(x, y, radius)) {
+        ofDrawSkipped();
+    } else {
+        // The fan starts on the rim, with no centre vertex: the polygon is convex.
+        glDrawArrays(filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP, 0, numCirclePts);
+    }
     if (ofSmoothingApplies()) {
         glPopAttrib();
     }

@@ -9,6 +9,8 @@
 #include <cmath>  // Required for: tanf(), std::isfinite()
 
 #include "ofAppRunner.h"
+#include "ofDrawSkipping.h"
+#include "ofFrameMemory.h"
 #include "ofGraphicsState.h"
 
 bool bSmoothHinted = false;
@@ -18,9 +20,14 @@ int curveResolution = 20;
 ofStyle currentStyle;
 std::vector<ofStyle> styleHistory;
 
-float drawMode = OF_DRAW_MODE_FILLED;
+float drawMode = kDrawModeFilled;
 
 namespace {
+
+// The vertical field of view of the pixel projection; the eye stands where
+// this angle sees exactly the window's height.
+constexpr double kFieldOfViewDegrees = 60.0;
+constexpr float kHalfFieldOfView = static_cast<float>(kFieldOfViewDegrees * 0.5 * 3.14159265358979323846 / 180.0);
 
 float bgColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -42,12 +49,12 @@ bool ofbClearBg() { return bBakgroundAuto; }
 float* ofBgColorPtr() { return bgColor; }
 
 void ofNoFill() {
-    drawMode = OF_DRAW_MODE_OUTLINE;
+    drawMode = kDrawModeOutline;
     currentStyle.bFill = false;
 }
 
 void ofFill() {
-    drawMode = OF_DRAW_MODE_FILLED;
+    drawMode = kDrawModeFilled;
     currentStyle.bFill = true;
 }
 
@@ -87,6 +94,7 @@ void startSmoothing() {
 }
 
 void ofSetupGraphicDefaults() {
+    ofKeepFrameMemory();
     glEnableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -108,9 +116,8 @@ void ofSetupScreen() {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
 
-    const float halfFov = 0.5235988f;  // 30 degrees: a 60 degree field of view
     const float halfH = 0.5f * h;
-    const float dist = halfH / tanf(halfFov);
+    const float dist = halfH / tanf(kHalfFieldOfView);
 
     // A window of height 0 (minimised, or mid-reshape) would give an infinite
     // aspect; the projection is then degenerate anyway, so keep it finite.
@@ -127,7 +134,7 @@ void ofSetupScreen() {
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(60.0, aspect, nearDist, farDist);
+    gluPerspective(kFieldOfViewDegrees, aspect, nearDist, farDist);
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -135,4 +142,5 @@ void ofSetupScreen() {
 
     glScalef(1.0f, -1.0f, 1.0f);
     glTranslatef(0.0f, static_cast<float>(-height), 0.0f);
+    ofStartFrameSkipping(w, h);
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // A colour on the 0-255 scale.
 class ofColor {
@@ -44,14 +43,6 @@ extern bool bBakgroundAuto;       // the window clears every frame
 extern int polyMode;              // tessellator winding rule
 extern int curveResolution;       // points per curve segment (20)
 extern ofStyle currentStyle;
-extern std::vector<ofStyle> styleHistory;
-
-// Vertex lists of the shape being built: pointers to triples of doubles
-// (x, y, 0) owned by the shape layer, valid until the shape ends. Read only.
-extern std::vector<double*> polyVertices;   // straight and computed curve vertices
-extern std::vector<double*> curveVertices;  // control points of the curve in progress
-extern std::vector<double*> newVectrices;   // intersection points made by the tessellator
-extern std::vector<float> tessVertices;     // x, y, z of the primitive being emitted
 
 // --- state and screen ---------------------------------------------------
 bool ofbClearBg();

@@ -2,15 +2,27 @@
 // not part of the public interface.
 #pragma once
 
-#include "ofGraphics.h"  // Required for: bSmoothHinted
+#include <vector>
+
+#include "ofGraphics.h"  // Required for: bSmoothHinted, ofStyle
+
+// A history list of styles; nothing adds to it or reads it yet.
+extern std::vector<ofStyle> styleHistory;
+
+// Vertex lists of the shape being built: pointers to triples of doubles
+// (x, y, 0) owned by the shape layer, valid until the shape ends.
+extern std::vector<double*> polyVertices;   // straight and computed curve vertices
+extern std::vector<double*> curveVertices;  // control points of the curve in progress
+extern std::vector<double*> newVectrices;   // intersection points made by the tessellator
+extern std::vector<float> tessVertices;     // x, y, z of the primitive being emitted
 
 // Fill mode: 1 filled, 2 outline. Compared by exact equality.
 extern float drawMode;
 
-constexpr float OF_DRAW_MODE_FILLED = 1.0f;
-constexpr float OF_DRAW_MODE_OUTLINE = 2.0f;
+constexpr float kDrawModeFilled = 1.0f;
+constexpr float kDrawModeOutline = 2.0f;
 
 // Smoothing applies to outline drawing when it has been asked for.
 inline bool ofSmoothingApplies() {
-    return bSmoothHinted && drawMode == OF_DRAW_MODE_OUTLINE;
+    return bSmoothHinted && drawMode == kDrawModeOutline;
 }

@@ -44,7 +44,7 @@ bool bShapeBeginFailed = false;
 std::vector<float> outlinePath;
 
 // Two leading control points steer a curve segment without being on it.
-constexpr std::size_t OF_CURVE_CONTROL_POINTS = 4;
+constexpr std::size_t kCurveControlPoints = 4;
 
 // One coordinate of the uniform Catmull-Rom segment from c1 (t = 0) to c2
 // (t = 1), summed in the order written with each bracket built left to right.
@@ -177,7 +177,7 @@ void ofBeginShape() {
     gluTessCallback(tobj, GLU_TESS_ERROR, reinterpret_cast<_GLUfuncptr>(tessError));
     gluTessProperty(tobj, GLU_TESS_WINDING_RULE, polyMode);
     // Fixed now: a later switch to filling still yields boundary line loops.
-    gluTessProperty(tobj, GLU_TESS_BOUNDARY_ONLY, drawMode == OF_DRAW_MODE_OUTLINE ? 1.0 : 0.0);
+    gluTessProperty(tobj, GLU_TESS_BOUNDARY_ONLY, drawMode == kDrawModeOutline ? 1.0 : 0.0);
     gluTessProperty(tobj, GLU_TESS_TOLERANCE, 0.0);
     gluTessNormal(tobj, 0.0, 0.0, 1.0);
     gluTessBeginPolygon(tobj, nullptr);
@@ -192,7 +192,7 @@ void ofVertex(float x, float y) {
 void ofCurveVertex(float x, float y) {
     curveVertices.push_back(curveVertexStore.make(x, y, 0.0));
     const std::size_t n = curveVertices.size();
-    if (n < OF_CURVE_CONTROL_POINTS) {
+    if (n < kCurveControlPoints) {
         return;
     }
     const double* p0 = curveVertices[n - 4];
@@ -227,7 +227,7 @@ void ofEndShape(bool bClose) {
     }
 
     // Under the odd rule an outline needs no tessellation: one strip draws it.
-    if (polyMode == GLU_TESS_WINDING_ODD && drawMode == OF_DRAW_MODE_OUTLINE) {
+    if (polyMode == GLU_TESS_WINDING_ODD && drawMode == kDrawModeOutline) {
         drawOutlinePath();
         if (tobj != nullptr) {
             finishTessellator();  // no contour was given: emits nothing
