@@ -93,7 +93,10 @@ std::vector<float> trail() {
 
 constexpr int kSegments = kTrailPoints - 3;
 
-void BM_ofCurveSegment(benchmark::State& state) {
+// The trail as curve vertices in one open shape, as the sketch draws it. With
+// drawTimed false only the shape layer's own work is timed (control points in,
+// curve points stored); the draw in ofEndShape is left out.
+void runTrailCurve(benchmark::State& state, bool drawTimed) {
     beginFrame();
     const std::vector<float> pts = trail();
     ofNoFill();
@@ -102,12 +105,17 @@ void BM_ofCurveSegment(benchmark::State& state) {
         for (int i = 0; i < kTrailPoints; ++i) {
             ofCurveVertex(pts[i * 2], pts[i * 2 + 1]);
         }
+        if (!drawTimed) state.PauseTiming();
         ofEndShape(false);
+        if (!drawTimed) state.ResumeTiming();
     }
     glFinish();
     ofFill();
     state.SetItemsProcessed(state.iterations() * kSegments);
 }
+
+void BM_ofCurveSegment(benchmark::State& state) { runTrailCurve(state, true); }
+void BM_ofCurveVerticesOnly(benchmark::State& state) { runTrailCurve(state, false); }
 
 // The trail's curve points computed straight into one float array.
 void computeStrip(const std::vector<float>& pts, std::vector<float>& strip) {
@@ -125,26 +133,6 @@ void computeStrip(const std::vector<float>& pts, std::vector<float>& strip) {
                              (3.0f * y1 - y0 - 3.0f * y2 + y3) * t3);
         }
     }
-}
-
-// Only the shape layer's own work: control points in, curve points stored.
-// The draw in ofEndShape is left out of the timing.
-void BM_ofCurveVerticesOnly(benchmark::State& state) {
-    beginFrame();
-    const std::vector<float> pts = trail();
-    ofNoFill();
-    for (auto _ : state) {
-        ofBeginShape();
-        for (int i = 0; i < kTrailPoints; ++i) {
-            ofCurveVertex(pts[i * 2], pts[i * 2 + 1]);
-        }
-        state.PauseTiming();
-        ofEndShape(false);
-        state.ResumeTiming();
-    }
-    glFinish();
-    ofFill();
-    state.SetItemsProcessed(state.iterations() * kSegments);
 }
 
 void BM_curveMathOnly(benchmark::State& state) {
