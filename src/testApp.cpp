@@ -4,7 +4,7 @@
 // previous frame ended with).
 #include "testApp.h"
 
-#include <algorithm>  // Required for: std::min(), std::copy()
+#include <algorithm>  // Required for: std::min(), std::all_of(), std::copy()
 #include <cmath>  // Required for: std::isfinite(), std::fabs()
 #include <cstddef>  // Required for: std::ptrdiff_t
 #include <cstdio>

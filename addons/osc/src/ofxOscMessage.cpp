@@ -23,7 +23,7 @@ constexpr int kDiagnosticLinesPerSecond = 100;
 // Never destroyed: a line may still be written from an exit handler.
 ofLimitedLines& diagnostics() {
     static auto* channel = new ofLimitedLines("ofxOscMessage: %ld more lines held back\n",
-                                                   std::chrono::seconds(1), kDiagnosticLinesPerSecond);
+                                              std::chrono::seconds(1), kDiagnosticLinesPerSecond);
     return *channel;
 }
 
@@ -74,7 +74,7 @@ std::int32_t ofxOscMessage::getArgAsInt32(int index) const {
     }
     if (getArgType(index) == ofxOscTypeFloat) {
         diagnostics().print("ofxOscMessage:getArgAsInt32: warning: converting float to int32 for argument %i\n",
-                     index);
+                            index);
         // Truncated toward zero; NaN gives 0 and out-of-range values saturate.
         return ofTruncateToInt(argAt<ofxOscArgFloat>(index)->get());
     }
@@ -88,7 +88,7 @@ float ofxOscMessage::getArgAsFloat(int index) const {
     }
     if (getArgType(index) == ofxOscTypeInt32) {
         diagnostics().print("ofxOscMessage:getArgAsFloat: warning: converting int32 to float for argument %i\n",
-                     index);
+                            index);
         return static_cast<float>(argAt<ofxOscArgInt32>(index)->get());
     }
     diagnostics().print("ofxOscMessage:getArgAsFloat: error: argument %i is not a number\n", index);
@@ -104,14 +104,14 @@ std::string ofxOscMessage::getArgAsString(int index) const {
         float value = argAt<ofxOscArgFloat>(index)->get();
         std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
         diagnostics().print("ofxOscMessage:getArgAsString: warning: converting float to string for argument %i\n",
-                     index);
+                            index);
         return buffer;
     }
     if (getArgType(index) == ofxOscTypeInt32) {
         std::int32_t value = argAt<ofxOscArgInt32>(index)->get();
         std::snprintf(buffer, sizeof buffer, "%i", value);
         diagnostics().print("ofxOscMessage:getArgAsString: warning: converting int32 to string for argument %i\n",
-                     index);
+                            index);
         return buffer;
     }
     diagnostics().print("ofxOscMessage:getArgAsString: error: argument %i is not a string\n", index);
