@@ -1,4 +1,4 @@
-// TUIO frames and accelerometer readings over oscpack's outbound stream.
+// TUIO frames, accelerometer readings and the clear request over oscpack's outbound stream.
 #include "SketchMessages.h"
 
 #include <cstring>
@@ -47,3 +47,5 @@ void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source,
 void writeAccelerometer(osc::OutboundPacketStream& packet, float x, float y, float z) {
     packet << osc::BeginMessage(kAccelerometerAddress) << x << y << z << osc::EndMessage;
 }
+
+void writeClear(osc::OutboundPacketStream& packet) { packet << osc::BeginMessage(kClearAddress) << osc::EndMessage; }

@@ -1,6 +1,6 @@
-// The two kinds of OSC the sketch acts on, written into an oscpack stream:
-// TUIO 1.1 cursor frames ("/tuio/2Dcur") and accelerometer readings
-// ("/msaremote/accelerometer").
+// The OSC the sketch acts on, written into an oscpack stream: TUIO 1.1
+// cursor frames ("/tuio/2Dcur"), accelerometer readings
+// ("/msaremote/accelerometer") and the clear request ("/particles/clear").
 #pragma once
 
 #include <vector>
@@ -10,6 +10,7 @@
 constexpr int kTuioFramesPerSecond = 60;
 constexpr const char* kTuioCursorAddress = "/tuio/2Dcur";
 constexpr const char* kAccelerometerAddress = "/msaremote/accelerometer";
+constexpr const char* kClearAddress = "/particles/clear";
 
 // One cursor's "set" arguments; positions normalised 0..1, y downward.
 struct TuioCursorState {
@@ -36,3 +37,6 @@ void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source,
 
 // One accelerometer reading, in g, axes as the sketch reads them.
 void writeAccelerometer(osc::OutboundPacketStream& packet, float x, float y, float z);
+
+// The request to clear the scene, as a mouse press would: no arguments.
+void writeClear(osc::OutboundPacketStream& packet);
