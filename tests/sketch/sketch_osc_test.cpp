@@ -15,23 +15,12 @@
 #include "OscPackets.h"
 #include "Poll.h"
 #include "ofAppRunner.h"
+#include "SizeOnlyWindow.h"
 #include "SketchFixture.h"
 
 namespace {
 
 constexpr int kPort = testApp::kOscPort;
-
-// A 1024x768 window as far as the sketch can tell, without a display: the OSC
-// path only asks the window for its size.
-class SizeOnlyWindow : public ofAppBaseWindow {
-public:
-    ofPoint getWindowSize() override { return ofPoint(1024, 768); }
-};
-
-void useSizeOnlyWindow() {
-    static SizeOnlyWindow window;
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-}
 
 // Stands in for std::cout's buffer while it lives: keeps what the sketch
 // writes, remembers what had been flushed, and can act at the first flush.
