@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the framework into a fresh prefix, makes a sketch with
 # tools/new-sketch in a folder of its own, builds it against that prefix alone
-# (nothing of this tree on any path) and runs it until its first frame.
+# (nothing of this tree on any path) and runs it until its first frame; builds
+# the OSC example against it as well.
 # usage: sketch_test.sh <source dir> <plain build dir>
 source "$(dirname "$0")/../e2e/lib.sh"
 SRC=$(readlink -f "$1")
@@ -26,6 +27,12 @@ cmake -S "$SKETCH" -B "$SKETCH/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log
 if grep -rlF "$SRC" "$SKETCH" >&2; then
     fail "the sketch's build refers to the source tree"
 fi
+
+# The OSC example too, as its README says: Particles::osc and its oscpack.
+cp -r "$SRC/examples/osc-circles" "$E2E_TMP/osc-circles"
+cmake -S "$E2E_TMP/osc-circles" -B "$E2E_TMP/osc-circles/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
+    cmake --build "$E2E_TMP/osc-circles/build" -j2 >>"$build_log" 2>&1 ||
+    { tail -n 30 "$build_log" >&2; fail "examples/osc-circles does not build against the installed prefix"; }
 
 start_xvfb
 (cd "$E2E_TMP" && exec "$SKETCH/build/mysketch") >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
