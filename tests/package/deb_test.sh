@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Packs the plain build with CPack into the two Debian packages and checks
-# them as a user and as Debian would: the files each holds, the desktop entry,
-# that every library the programs load is a declared dependency, lintian
-# without errors, no trace of this tree, and the packaged programs running
-# from elsewhere (the sketch to its first frame, the tools' --help).
-# usage: deb_test.sh <source dir> <plain build dir>
+# Packs the plain build with CPack into the two Debian packages, in <debs
+# dir>, and checks them as Debian would: the files each holds, the desktop
+# entry, that every library the programs load is a declared dependency,
+# lintian without errors, and no trace of this tree. deb_run_test.sh then
+# starts the packaged programs.
+# usage: deb_test.sh <source dir> <plain build dir> <debs dir>
 source "$(dirname "$0")/../e2e/lib.sh"
 SRC=$(readlink -f "$1")
 BUILD=$2
-DEBS=$E2E_TMP/debs
+DEBS=$3
 
+rm -rf "$DEBS"
 (cd "$BUILD" && cpack -G DEB -B "$DEBS") >"$E2E_TMP/cpack.log" 2>&1 || fail "cpack: $(tail -n 20 "$E2E_TMP/cpack.log")"
 shopt -s nullglob
 runtime_debs=("$DEBS"/particles_*_amd64.deb)
@@ -79,14 +80,4 @@ if grep -rlF "$SRC" "$RUNTIME" "$DEV" >&2; then
     fail "packaged files name the source tree $SRC"
 fi
 
-# The packaged programs, started from elsewhere.
-cd /
-for tool in osc-play phone-remote; do
-    out=$("$RUNTIME/usr/bin/$tool" --help) || fail "$tool --help fails"
-    [[ "$out" == "usage: $tool"* ]] || fail "$tool --help prints no usage"
-done
-start_xvfb
-start_app "$RUNTIME/usr/bin/particles"
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the packaged sketch showed no first frame"
-escape_ends_within 5
 echo "PASS"
