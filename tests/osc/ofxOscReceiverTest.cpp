@@ -317,3 +317,43 @@ TEST(OscReceiver, WithStandardErrorStuckMessagesStillArriveAndShutdownKeepsItsPr
     EXPECT_EQ(m.getArgAsFloat(3), 0.0f);
     EXPECT_LT(timed([&] { receiver.reset(); }), kPromptly);
 }
+
+TEST(OscReceiver, AFullQueueDropsWholePacketsThatDoNotFitAndSaysSoOnStandardError) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    const int capacity = static_cast<int>(ofxOscReceiver::kMaxQueuedMessages);
+    auto numbered = [](int first, int count) {
+        OscPacket packet;
+        packet << osc::BeginBundleImmediate;
+        for (int i = first; i < first + count; ++i) packet << osc::BeginMessage("/n") << i << osc::EndMessage;
+        packet << osc::EndBundle;
+        return packet.bytes();
+    };
+    // Filled to one short of the brim, each bundle waited for so the socket loses none.
+    constexpr int kPerBundle = 100;
+    for (int first = 0; first < capacity - 1; first += kPerBundle) {
+        const int count = std::min(kPerBundle, capacity - 1 - first);
+        sender.send(numbered(first, count));
+        ASSERT_TRUE(pollUntil([&] { return receiver.getNumWaitingMessages() == static_cast<size_t>(first + count); }));
+    }
+    CaptureStream capture(CaptureStream::Stderr);
+    sender.send(numbered(-2, 2));        // two do not fit: neither is queued
+    sender.send(numbered(capacity - 1, 1));  // one does
+    sender.send(numbered(-1, 1));        // the queue is full
+    ASSERT_TRUE(pollUntil([&] { return receiver.getNumWaitingMessages() == static_cast<size_t>(capacity); }));
+    ofxOscMessage first;
+    ASSERT_TRUE(receiver.getNextMessage(&first));
+    sender.send(numbered(capacity, 1));  // room again, after the one dropped above
+    ASSERT_TRUE(pollUntil([&] { return receiver.getNumWaitingMessages() == static_cast<size_t>(capacity); }));
+
+    std::vector<ofxOscMessage> rest = takeMessages(receiver, static_cast<size_t>(capacity));
+    ASSERT_EQ(rest.size(), static_cast<size_t>(capacity));
+    EXPECT_EQ(first.getArgAsInt32(0), 0);
+    for (int i = 0; i < capacity; ++i) {
+        ASSERT_EQ(rest[static_cast<size_t>(i)].getArgAsInt32(0), i + 1) << "in arrival order, none dropped but the three";
+    }
+    // One line for the first drop; the second falls in the same second.
+    const std::string err = capture.text();
+    EXPECT_EQ(err, "ofxOscReceiver: dropped packet from 127.0.0.1:" + std::to_string(sender.port()) +
+                       ": queue full\n");
+}

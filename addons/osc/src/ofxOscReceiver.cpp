@@ -133,6 +133,12 @@ void ofxOscReceiver::ProcessPacket(const char* data, int size, const IpEndpointN
 }
 
 void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& remoteEndpoint) {
+    // A full queue drops without decoding: a flood then costs this thread
+    // one look at the queue per datagram, and the main thread nothing.
+    if (getNumWaitingMessages() >= kMaxQueuedMessages) {
+        reportDroppedPacket(remoteEndpoint, "packet", "queue full");
+        return;
+    }
     if (size < 0) {
         reportDroppedPacket(remoteEndpoint, "malformed packet", "negative size");
         return;
@@ -150,11 +156,22 @@ void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& re
     if (packet.messages.empty()) {
         return;
     }
-    // One lock per packet: a bundle's messages become visible together. An
+    if (!enqueue(packet.messages)) {
+        reportDroppedPacket(remoteEndpoint, "packet", "queue full");
+    }
+}
+
+bool ofxOscReceiver::enqueue(std::vector<std::unique_ptr<ofxOscMessage>>& messages) {
+    // One lock per packet: a bundle's messages become visible together, or
+    // none of them (a TUIO frame's alive, set and fseq belong together). An
     // insertion at the end that fails to allocate leaves the queue as it was.
     QueueLock lock(*this);
-    messageQueue.insert(messageQueue.end(), std::make_move_iterator(packet.messages.begin()),
-                        std::make_move_iterator(packet.messages.end()));
+    if (messageQueue.size() + messages.size() > kMaxQueuedMessages) {
+        return false;
+    }
+    messageQueue.insert(messageQueue.end(), std::make_move_iterator(messages.begin()),
+                        std::make_move_iterator(messages.end()));
+    return true;
 }
 
 void ofxOscReceiver::reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what,

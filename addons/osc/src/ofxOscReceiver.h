@@ -1,10 +1,11 @@
 // Listens for OSC packets on one UDP port on a thread of its own and queues
 // one ofxOscMessage per received message; the main thread takes them out.
 // Decoding is ofxOscDecodePacket's; this class owns the socket, the thread
-// and the queue. A packet that fails to decode (malformed, or memory ran out
-// while decoding it) is dropped whole; drops are reported on standard error
-// at most once a second, with a count of those in between, and that line
-// never waits for standard error.
+// and the queue. The queue holds at most kMaxQueuedMessages: a packet whose
+// messages do not all fit is dropped whole, as is one that fails to decode
+// (malformed, or memory ran out while decoding it). Drops are reported on
+// standard error at most once a second, with a count of those in between,
+// and that line never waits for standard error.
 #pragma once
 
 #include <pthread.h>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <ip/PacketListener.h>
 #include <ip/UdpSocket.h>
@@ -22,6 +24,12 @@
 
 class ofxOscReceiver : private PacketListener {
 public:
+    // Messages waiting at most. A sender faster than its consumer fills the
+    // queue and then loses what does not fit, instead of growing it without
+    // end; a real peer (a tracker, a few phones) queues a few dozen a frame,
+    // and this holds many frames of those even while a frame is slow.
+    static constexpr std::size_t kMaxQueuedMessages = 1024;
+
     ofxOscReceiver();
     ~ofxOscReceiver() override;
     ofxOscReceiver(const ofxOscReceiver&) = delete;
@@ -39,8 +47,9 @@ public:
 
     bool hasWaitingMessages();
 
-    // Messages queued right now. A consumer that takes only this many per
-    // frame cannot be kept busy for ever by a fast sender.
+    // Messages queued right now, at most kMaxQueuedMessages. A consumer that
+    // takes only this many per frame cannot be kept busy for ever by a fast
+    // sender.
     std::size_t getNumWaitingMessages();
 
     // Moves the oldest queued message into *message, which must hold no
@@ -54,6 +63,8 @@ protected:
 
 private:
     void takeIn(const char* data, int size, const IpEndpointName& remoteEndpoint);
+    // Appends all of a packet's messages, or none when they do not all fit.
+    bool enqueue(std::vector<std::unique_ptr<ofxOscMessage>>& messages);
     void reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what, const char* reason);
 
     class QueueLock;
