@@ -108,7 +108,8 @@ screen_pixel_is() {
 
 # The scene below the status lines is bare orange: no trail, no particle.
 scene_is_clear() {
-    screenshot && [ "$(count_colour 0 30 1024 738 "255,100,0")" = "$((1024 * 738))" ]
+    # (the screenshot's first column is the root window's, not the sketch's)
+    screenshot && [ "$(count_colour 1 30 1023 738 "255,100,0")" = "$((1023 * 738))" ]
 }
 
 # Milliseconds on a monotonic-enough clock, for timing what the user sees.

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -91,5 +92,6 @@ TEST(LinesThatNeverWait, AThreadWritingToStandardErrorNeverCostsALineOnStandardO
     }
     std::string expected;
     for (int i = 0; i < kLines; ++i) expected += std::to_string(i) + "\n";
-    EXPECT_EQ(out, expected);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kLines) << "lines lost";
+    EXPECT_TRUE(out == expected) << "lines lost or out of order";
 }
