@@ -75,7 +75,9 @@ void testApp::drainOscMessages() {
     for (size_t pending = std::min(receiver.getNumWaitingMessages(), kMaxMessagesPerUpdate); pending > 0;
          --pending) {
         ofxOscMessage m;
-        receiver.getNextMessage(&m);
+        if (!receiver.getNextMessage(&m)) {
+            break;  // a full queue dropped its oldest while we worked
+        }
         const std::string address = m.getAddress();
         if (address == kCursorAddress) {
             handleCursor(m);

@@ -39,13 +39,13 @@ private:
 };
 
 ofxOscReceiver::ofxOscReceiver()
-    : droppedPackets("ofxOscReceiver: %ld more packets dropped\n", std::chrono::seconds(1), kDroppedLinesPerSecond) {
+    : droppedPackets("ofxOscReceiver: %ld more drops not reported\n", std::chrono::seconds(1), kDroppedLinesPerSecond) {
     pthread_mutex_init(&queueMutex, nullptr);
 }
 
 ofxOscReceiver::~ofxOscReceiver() {
     shutdown();
-    messageQueue.clear();
+    packetQueue.clear();
     pthread_mutex_destroy(&queueMutex);
 }
 
@@ -104,17 +104,21 @@ bool ofxOscReceiver::hasWaitingMessages() { return getNumWaitingMessages() > 0; 
 
 std::size_t ofxOscReceiver::getNumWaitingMessages() {
     QueueLock lock(*this);
-    return messageQueue.size();
+    return queuedMessages;
 }
 
 bool ofxOscReceiver::getNextMessage(ofxOscMessage* message) {
     std::unique_ptr<ofxOscMessage> front;  // deleted after the lock is let go
     QueueLock lock(*this);
-    if (messageQueue.empty()) {
+    if (queuedMessages == 0) {
         return false;
     }
-    front = std::move(messageQueue.front());
-    messageQueue.pop_front();
+    QueuedPacket& packet = packetQueue.front();
+    front = std::move(packet.messages[packet.next++]);
+    --queuedMessages;
+    if (packet.next == packet.messages.size()) {
+        packetQueue.pop_front();
+    }
     // Handing the arguments over instead of duplicating them keeps this
     // lock, and the main thread's share of the CPU, short.
     message->takeFrom(*front);
@@ -133,12 +137,6 @@ void ofxOscReceiver::ProcessPacket(const char* data, int size, const IpEndpointN
 }
 
 void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& remoteEndpoint) {
-    // A full queue drops without decoding: a flood then costs this thread
-    // one look at the queue per datagram, and the main thread nothing.
-    if (getNumWaitingMessages() >= kMaxQueuedMessages) {
-        reportDroppedPacket(remoteEndpoint, "packet", "queue full");
-        return;
-    }
     if (size < 0) {
         reportDroppedPacket(remoteEndpoint, "malformed packet", "negative size");
         return;
@@ -156,21 +154,35 @@ void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& re
     if (packet.messages.empty()) {
         return;
     }
-    if (!enqueue(packet.messages)) {
-        reportDroppedPacket(remoteEndpoint, "packet", "queue full");
+    std::deque<QueuedPacket> dropped;  // freed after the lock is let go
+    if (!enqueue(packet.messages, &dropped)) {
+        reportDroppedPacket(remoteEndpoint, "packet", "larger than the queue");
+    } else if (!dropped.empty()) {
+        char host[IpEndpointName::ADDRESS_STRING_LENGTH];
+        remoteEndpoint.AddressAsString(host);
+        droppedPackets.print("ofxOscReceiver: queue full: dropped %zu waiting packet(s), oldest first, for one from %s:%d\n",
+                             dropped.size(), host, remoteEndpoint.port);
     }
 }
 
-bool ofxOscReceiver::enqueue(std::vector<std::unique_ptr<ofxOscMessage>>& messages) {
-    // One lock per packet: a bundle's messages become visible together, or
-    // none of them (a TUIO frame's alive, set and fseq belong together). An
-    // insertion at the end that fails to allocate leaves the queue as it was.
-    QueueLock lock(*this);
-    if (messageQueue.size() + messages.size() > kMaxQueuedMessages) {
+bool ofxOscReceiver::enqueue(Messages& messages, std::deque<QueuedPacket>* dropped) {
+    if (messages.size() > kMaxQueuedMessages) {
         return false;
     }
-    messageQueue.insert(messageQueue.end(), std::make_move_iterator(messages.begin()),
-                        std::make_move_iterator(messages.end()));
+    // One lock per packet: a bundle's messages become visible together, and
+    // are dropped together (a TUIO frame's alive, set and fseq belong
+    // together). An insertion at the end that fails to allocate leaves the
+    // queue as it was.
+    QueueLock lock(*this);
+    packetQueue.emplace_back();
+    packetQueue.back().messages = std::move(messages);
+    while (queuedMessages + packetQueue.back().messages.size() > kMaxQueuedMessages) {
+        QueuedPacket& oldest = packetQueue.front();
+        queuedMessages -= oldest.messages.size() - oldest.next;
+        dropped->push_back(std::move(oldest));
+        packetQueue.pop_front();
+    }
+    queuedMessages += packetQueue.back().messages.size();
     return true;
 }
 
