@@ -69,7 +69,32 @@ start_app() {
 start_sketch() {
     start_xvfb
     start_app "$1"
+    await_sketch
+}
+
+# Waits until the sketch started as APP_PID shows its orange background.
+await_sketch() {
     wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+}
+
+# A horizontal drag from (200, 300) to (600, 300) with the left button.
+drag_across() {
+    xdotool mousemove 200 300 mousedown 1
+    local x
+    for x in $(seq 220 20 600); do
+        xdotool mousemove "$x" 300
+    done
+    xdotool mouseup 1
+}
+
+# Fresh screenshot: every 100-pixel stretch of drag_across's path holds red
+# particle discs.
+red_along_drag() {
+    screenshot || return 1
+    local x
+    for x in 200 300 400 500; do
+        [ "$(count_colour "$x" 270 100 60 "255,0,0")" -gt 100 ] || return 1
+    done
 }
 
 # Waits for the program to end and prints its exit status.

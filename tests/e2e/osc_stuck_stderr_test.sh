@@ -10,7 +10,7 @@ start_xvfb
 stuck_fifo "$E2E_TMP/stderr"
 "$PARTICLES" >"$E2E_TMP/app.out" 2>"$E2E_TMP/stderr" &
 APP_PID=$!
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+await_sketch
 
 osc_packets garbage 20000
 osc_packets short-tilt 2000

@@ -6,28 +6,16 @@
 # usage: osc_stuck_stdout_test.sh <particles>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
-RED="255,0,0"
 
 start_xvfb
 stuck_fifo "$E2E_TMP/stdout"
 "$PARTICLES" >"$E2E_TMP/stdout" 2>"$E2E_TMP/app.err" &
 APP_PID=$!
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+await_sketch
 
 osc_packets readings 20000
-xdotool mousemove 200 300 mousedown 1
-for x in $(seq 220 20 600); do
-    xdotool mousemove "$x" 300
-done
-xdotool mouseup 1
-red_along_path() {
-    screenshot || return 1
-    local x
-    for x in 200 300 400 500; do
-        [ "$(count_colour "$x" 270 100 60 "$RED")" -gt 100 ] || return 1
-    done
-}
-wait_until 10 red_along_path || fail "a drag after the readings drew nothing: the frames are stuck on standard output"
+drag_across
+wait_until 10 red_along_drag || fail "a drag after the readings drew nothing: the frames are stuck on standard output"
 
 # The reader comes back: it drains the pipe, then a reading is sent, and what
 # follows ends with the lost-lines count and that reading's echo.
