@@ -151,6 +151,7 @@ within_ms() {
     wait_until $((limit / 1000 + 10)) "$@" || fail "$what: not within $((limit / 1000 + 10)) s"
     local took=$(($(now_ms) - start))
     [ "$took" -le "$limit" ] || fail "$what: took $took ms, more than $limit"
+    echo "$what: $took ms"
 }
 
 # Peak resident memory of the program so far, in KiB (VmHWM).

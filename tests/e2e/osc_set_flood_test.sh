@@ -11,6 +11,10 @@ FLOOD=$2
 FLOOD_SECONDS=10
 MAX_GROWTH_KIB=$((512 * 1024))
 
+# Under AddressSanitizer (the test build) freed memory waits in a quarantine
+# of up to 256 MiB before reuse, which the flood's dropped messages fill; a
+# small one keeps the peak about the sketch's own memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}quarantine_size_mb=16"
 start_sketch "$PARTICLES"
 idle_kib=$(app_peak_kib)
 "$FLOOD" "$FLOOD_SECONDS" >"$E2E_TMP/flood.out" || fail "the flood sender failed"
