@@ -171,17 +171,16 @@ bool ofxOscReceiver::enqueue(Messages& messages, std::deque<QueuedPacket>* dropp
     }
     // One lock per packet: a bundle's messages become visible together, and
     // are dropped together (a TUIO frame's alive, set and fseq belong
-    // together). An insertion at the end that fails to allocate leaves the
-    // queue as it was.
+    // together). An allocation that fails leaves the queue consistent, with
+    // the packet not queued.
     QueueLock lock(*this);
-    packetQueue.emplace_back();
-    packetQueue.back().messages = std::move(messages);
-    while (queuedMessages + packetQueue.back().messages.size() > kMaxQueuedMessages) {
-        QueuedPacket& oldest = packetQueue.front();
-        queuedMessages -= oldest.messages.size() - oldest.next;
-        dropped->push_back(std::move(oldest));
+    while (queuedMessages + messages.size() > kMaxQueuedMessages) {
+        dropped->push_back(std::move(packetQueue.front()));
+        queuedMessages -= dropped->back().messages.size() - dropped->back().next;
         packetQueue.pop_front();
     }
+    packetQueue.emplace_back();
+    packetQueue.back().messages = std::move(messages);
     queuedMessages += packetQueue.back().messages.size();
     return true;
 }
