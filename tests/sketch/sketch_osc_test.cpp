@@ -13,6 +13,7 @@
 #include "CaptureStream.h"
 #include "OscPackets.h"
 #include "Poll.h"
+#include "StderrPipe.h"
 #include "ofAppRunner.h"
 #include "SketchFixture.h"
 
@@ -72,10 +73,11 @@ class SketchOscTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useSizeOnlyWindow();
-        CaptureStream out(CaptureStream::Stdout);
+        // A pipe read without flushing anything: what reached the
+        // descriptor, as a logger reading it would see it now.
+        StderrPipe out(STDOUT_FILENO);
         app.setup();
-        // What reached the descriptor: nothing waits in a buffer.
-        startupLine = out.text();
+        startupLine = out.read();
     }
 
     // Sends, waits until the sketch's receiver holds it, then runs one update;
