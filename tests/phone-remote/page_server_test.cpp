@@ -245,7 +245,7 @@ TEST_F(PageServerTest, ATakenPortIsNotShared) {
     // A second server on the same port would take some of the phones, with
     // another token.
     EXPECT_THROW(PageServer({"127.0.0.1", server_.port(), kToken, tls_.certificate, tls_.privateKey}, bridge_, log_),
-                 Poco::Exception);
+                 std::runtime_error);
 }
 
 TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {

@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 
-#include "FramePacer.h"
+#include "OutgoingFramePacer.h"
 #include "PhoneRemoteTestHelpers.h"
 #include "RemoteBridge.h"
 
@@ -284,10 +284,10 @@ TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
     EXPECT_TRUE(pages.get());
 }
 
-TEST(FramePacer, HoldsSendsToOnePerPeriod) {
+TEST(OutgoingFramePacer, HoldsSendsToOnePerPeriod) {
     const auto t0 = Clock::time_point{} + std::chrono::seconds(100);
     const auto period = std::chrono::milliseconds(16);
-    FramePacer pacer(period);
+    OutgoingFramePacer pacer(period);
     EXPECT_TRUE(pacer.mayGo(t0)) << "the first send goes at once";
     pacer.wentAt(t0);
     const struct {

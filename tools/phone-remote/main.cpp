@@ -10,10 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
-
-#include <Poco/Exception.h>
-#include <Poco/Net/NetSSL.h>
 
 #include "Ipv4Host.h"
 #include "LanAddress.h"
@@ -101,7 +99,7 @@ Options parseOptions(int argc, char** argv) {
 }
 
 // Ctrl-C and termination are taken synchronously on the main thread, so
-// every other thread (Poco's, the sender) runs with them blocked.
+// every other thread (the server's, the sender) runs with them blocked.
 sigset_t stopSignals() {
     sigset_t set;
     sigemptyset(&set);
@@ -125,7 +123,6 @@ int run(const Options& options) {
     UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
     ofLimitedLines log("phone-remote: %ld lines suppressed\n", kLogInterval, kLogBurst);
     RemoteBridge bridge(sink);
-    Poco::Net::initializeSSL();
     int status = 0;
     try {
         PageServer server({options.bind, options.port, token, tls.certificate, tls.privateKey}, bridge, log);
@@ -139,13 +136,12 @@ int run(const Options& options) {
         int received = 0;
         sigwait(&signals, &received);
         server.stop();
-    } catch (const Poco::Exception& e) {
+    } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "phone-remote: cannot serve on %s port %d: %s\n", options.bind.c_str(), options.port,
-                     e.displayText().c_str());
+                     e.what());
         status = kExitCannotStart;
     }
     bridge.stop();
-    Poco::Net::uninitializeSSL();
     return status;
 }
 
