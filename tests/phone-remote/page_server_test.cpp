@@ -44,7 +44,7 @@ protected:
     PageServerTest()
         : logFile_(std::tmpfile()),
           log_("phone-remote: %ld lines suppressed\n", std::chrono::seconds(60), 1000, fileno(logFile_)),
-          tls_(ensureSelfSignedCertificate(folder_.path())),
+          tls_(ensureSelfSignedCertificate(folder_.path(), {{"127.0.0.1"}, {}})),
           server_({"127.0.0.1", 0, kToken, tls_.certificate, tls_.privateKey}, bridge_, log_),
           client_(new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", "",
                                          Poco::Net::Context::VERIFY_NONE)) {}

@@ -35,6 +35,7 @@ constexpr int kExitUsage = 2;
 // Peer-driven lines: at most this many per interval.
 constexpr auto kLogInterval = std::chrono::seconds(5);
 constexpr int kLogBurst = 10;
+constexpr std::size_t kLongestHostName = 255;
 
 const char* const kUsage =
     "usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
@@ -116,8 +117,15 @@ int run(const Options& options) {
     signal(SIGPIPE, SIG_IGN);
 
     const std::string folder = phoneRemoteConfigDir();
-    const CertificateFiles tls = ensureSelfSignedCertificate(folder);
-    if (tls.created) std::fprintf(stderr, "phone-remote: made a self-signed certificate in %s\n", folder.c_str());
+    // The certificate names what the address line will show, so a phone
+    // that opens it accepts the certificate.
+    const std::string phoneAddress = addressForPhones(options.bind);
+    char hostName[kLongestHostName + 1] = {};
+    if (gethostname(hostName, kLongestHostName) != 0) hostName[0] = '\0';
+    const CertificateFiles tls = ensureSelfSignedCertificate(folder, certificateNamesFor(phoneAddress, hostName));
+    if (tls.created) {
+        std::fprintf(stderr, "phone-remote: made a self-signed certificate in %s (%s)\n", folder.c_str(), tls.why.c_str());
+    }
     const std::string token = options.keepToken ? keptPairingToken(folder + "/token") : makePairingToken();
 
     UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
@@ -127,7 +135,7 @@ int run(const Options& options) {
     try {
         PageServer server({options.bind, options.port, token, tls.certificate, tls.privateKey}, bridge, log);
         const std::string url =
-            "https://" + addressForPhones(options.bind) + ":" + std::to_string(server.port()) + "/?t=" + token;
+            "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
         std::printf("sending to the sketch at %s:%d\n", options.sketchHost.c_str(), options.sketchPort);
         std::printf("%s", terminalQr(url, isatty(STDOUT_FILENO) != 0).c_str());
         std::printf("open %s on your phone\n", url.c_str());
