@@ -205,8 +205,14 @@ TEST_F(PageServerTest, AFloodOrAStreamOfBadFramesClosesTheClient) {
     const struct {
         const char* frame;
         int flags;
-    } floods[] = {{"t 1 0.5 0.5", WebSocket::FRAME_TEXT}, {"garbage", WebSocket::FRAME_TEXT}, {"", WebSocket::FRAME_OP_PING | WebSocket::FRAME_FLAG_FIN}};
-    for (const auto& [frame, flags] : floods) {
+        const char* why;  // in the log lines of this flood
+    } floods[] = {
+        {"t 1 0.5 0.5", WebSocket::FRAME_TEXT, "(too many frames)"},
+        {"garbage", WebSocket::FRAME_TEXT, "(unknown record)"},
+        {"", WebSocket::FRAME_OP_PING | WebSocket::FRAME_FLAG_FIN, "(too many frames)"},
+    };
+    for (const auto& [frame, flags, why] : floods) {
+        const std::size_t logged = logText().size();
         auto socket = openSocket();
         try {
             for (int i = 0; i < 2000; ++i) socket->sendFrame(frame, static_cast<int>(std::strlen(frame)), flags);
@@ -214,10 +220,10 @@ TEST_F(PageServerTest, AFloodOrAStreamOfBadFramesClosesTheClient) {
             // The server may close while we still send.
         }
         EXPECT_TRUE(closedByServer(*socket)) << frame;
+        const std::string log = logText().substr(logged);
+        EXPECT_NE(log.find(why), std::string::npos) << frame << ": " << log;
+        EXPECT_NE(log.find("closed 127.0.0.1: too many dropped frames"), std::string::npos) << frame << ": " << log;
     }
-    const std::string log = logText();
-    EXPECT_NE(log.find("(too many frames)"), std::string::npos) << log;
-    EXPECT_NE(log.find("closed 127.0.0.1: too many dropped frames"), std::string::npos) << log;
 }
 
 TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
