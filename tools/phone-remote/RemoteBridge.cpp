@@ -9,8 +9,17 @@ namespace {
 constexpr auto kFramePeriod = std::chrono::nanoseconds(1000000000 / kTuioFramesPerSecond);
 // "phone-remote:N@" plus an address of at most 45 characters (IPv6 text).
 constexpr std::size_t kLongestSource = 64;
-constexpr std::size_t kTiltPacketSize = 64;
-constexpr std::size_t kClearPacketSize = 32;
+// Room for one message of a few arguments (the tilt, the clear request).
+constexpr std::size_t kSmallPacketSize = 64;
+
+template <typename Write>
+std::vector<char> smallPacket(Write write) {
+    std::vector<char> buffer(kSmallPacketSize);
+    osc::OutboundPacketStream p(buffer.data(), buffer.size());
+    write(p);
+    buffer.resize(p.Size());
+    return buffer;
+}
 }  // namespace
 
 RemoteBridge::Client::Client(SessionIds& ids, std::string sourceName)
@@ -154,17 +163,7 @@ RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, OutgoingFramePacer
 }
 
 RemoteBridge::Packet RemoteBridge::tiltPacket(const SketchTilt& tilt) {
-    Packet buffer(kTiltPacketSize);
-    osc::OutboundPacketStream p(buffer.data(), buffer.size());
-    writeAccelerometer(p, tilt.x, tilt.y, tilt.z);
-    buffer.resize(p.Size());
-    return buffer;
+    return smallPacket([&](osc::OutboundPacketStream& p) { writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
 }
 
-RemoteBridge::Packet RemoteBridge::clearPacket() {
-    Packet buffer(kClearPacketSize);
-    osc::OutboundPacketStream p(buffer.data(), buffer.size());
-    writeClear(p);
-    buffer.resize(p.Size());
-    return buffer;
-}
+RemoteBridge::Packet RemoteBridge::clearPacket() { return smallPacket(writeClear); }

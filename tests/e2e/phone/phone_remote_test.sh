@@ -19,19 +19,10 @@ start_xvfb
 start_app "$PARTICLES"
 wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
 
-python3 "$HERE/osc_tap.py" "$E2E_TMP/tap.port" "$E2E_TMP/tap.log" &
-E2E_PIDS+=("$!")
-wait_until 10 test -s "$E2E_TMP/tap.port" || fail "the OSC tap did not start"
-
+source "$HERE/remote_lib.sh"
+start_tap
 export XDG_CONFIG_HOME="$E2E_TMP/config"
-"$PHONE_REMOTE" --port 0 --bind 127.0.0.1 --to "127.0.0.1:$(cat "$E2E_TMP/tap.port")" \
-    >"$E2E_TMP/remote.out" 2>"$E2E_TMP/remote.err" &
-REMOTE_PID=$!
-E2E_PIDS+=("$REMOTE_PID")
-wait_until 20 grep -q "^open https://127.0.0.1:[0-9]*/?t=[0-9a-f]\{32\} on your phone$" "$E2E_TMP/remote.out" ||
-    fail "phone-remote printed no address: $(cat "$E2E_TMP/remote.err")"
-URL=$(sed -n 's/^open \(https:[^ ]*\) on your phone$/\1/p' "$E2E_TMP/remote.out")
-TOKEN=${URL##*t=}
+start_remote
 [ "$(stat -c %a "$XDG_CONFIG_HOME/particles-phone-remote/key.pem")" = 600 ] || fail "the key file is not 0600"
 
 node "$HERE/phone_page.mjs" "$URL" "$E2E_TMP/app.out" "$E2E_TMP" >"$E2E_TMP/node.out" &
@@ -56,11 +47,6 @@ wait_until 10 grep -q "^/particles/clear$" "$E2E_TMP/tap.log" || fail "the clear
 grep -q "refused 127.0.0.1: no valid token" "$E2E_TMP/remote.err" || fail "no refusal line"
 if grep -q "$TOKEN" "$E2E_TMP/remote.err"; then fail "the token reached standard error"; fi
 
-kill -INT "$REMOTE_PID"
-remote_ended() { ! kill -0 "$REMOTE_PID" 2>/dev/null; }
-wait_until 3 remote_ended || fail "phone-remote did not end on Ctrl-C"
-status=0
-wait "$REMOTE_PID" || status=$?
-[ "$status" -eq 0 ] || fail "phone-remote ended with status $status: $(tail -n 5 "$E2E_TMP/remote.err")"
+stop_remote "after the phone played"
 app_running || fail "the sketch is not running"
 echo "PASS"

@@ -14,33 +14,10 @@ PHONE_REMOTE=$1
 STRANGERS=100
 STRANGER_ADDRESSES=10
 
-python3 "$HERE/osc_tap.py" "$E2E_TMP/tap.port" "$E2E_TMP/tap.log" 9 &
-E2E_PIDS+=("$!")
-wait_until 10 test -s "$E2E_TMP/tap.port" || fail "the OSC tap did not start"
+source "$HERE/remote_lib.sh"
+start_tap 9
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 CONFIG="$XDG_CONFIG_HOME/particles-phone-remote"
-
-# start_remote: phone-remote on a free port; sets REMOTE_PID, URL and PORT.
-start_remote() {
-    "$PHONE_REMOTE" --port 0 --bind 127.0.0.1 --to "127.0.0.1:$(cat "$E2E_TMP/tap.port")" \
-        >"$E2E_TMP/remote.out" 2>"$E2E_TMP/remote.err" &
-    REMOTE_PID=$!
-    E2E_PIDS+=("$REMOTE_PID")
-    wait_until 20 grep -qs "^open https://127.0.0.1:[0-9]*/?t=[0-9a-f]\{32\} on your phone$" "$E2E_TMP/remote.out" ||
-        fail "phone-remote printed no address: $(cat "$E2E_TMP/remote.err")"
-    URL=$(sed -n 's/^open \(https:[^ ]*\) on your phone$/\1/p' "$E2E_TMP/remote.out")
-    PORT=$(echo "$URL" | sed 's/.*:\([0-9]*\)\/.*/\1/')
-}
-
-# stop_remote: Ctrl-C, which must end it within 2 s with status 0.
-stop_remote() {
-    kill -INT "$REMOTE_PID"
-    remote_ended() { ! kill -0 "$REMOTE_PID" 2>/dev/null; }
-    wait_until 2 remote_ended || fail "phone-remote did not end on Ctrl-C: $1"
-    local status=0
-    wait "$REMOTE_PID" || status=$?
-    [ "$status" -eq 0 ] || fail "phone-remote ended with status $status: $(tail -n 5 "$E2E_TMP/remote.err")"
-}
 
 start_remote
 python3 "$HERE/strangers.py" "$PORT" "$STRANGERS" "$STRANGER_ADDRESSES" "$E2E_TMP/strangers.ready" &
