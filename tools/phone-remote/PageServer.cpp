@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -303,6 +304,7 @@ std::size_t PageServer::Loop::withToken() const {
 }
 
 void PageServer::Loop::acceptSome(Clock::time_point now) {
+    const int on = 1;
     for (int k = 0; k < kAcceptsPerTurn; ++k) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
@@ -322,6 +324,10 @@ void PageServer::Loop::acceptSome(Clock::time_point now) {
             continue;
         }
         if (tokenless(nullptr) >= limits_.maxTokenless) makeRoomFor(peer);
+        // Answers go out in several small writes (the handshake's last
+        // records, then the response): without this each waits for the
+        // peer's delayed acknowledgement.
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto c = std::make_unique<Connection>();
         c->fd = fd;
         c->ssl.reset(SSL_new(context_));
