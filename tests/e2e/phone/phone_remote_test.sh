@@ -4,7 +4,7 @@
 # protocol (phone_page.mjs). Touches become cursor echoes and discs where the
 # fingers were, a tilt becomes the accelerometer echo, the clear button
 # becomes /particles/clear on its way to the sketch (seen by osc_tap.py,
-# which passes everything on), no token gets 403, and Ctrl-C ends
+# which passes everything on) and empties the scene, no token gets 403, and Ctrl-C ends
 # phone-remote at once.
 # usage: phone_remote_test.sh <particles> <phone-remote>
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -43,6 +43,10 @@ wait "$NODE_PID" || node_status=$?
 cat "$E2E_TMP/node.out"
 [ "$node_status" -eq 0 ] || fail "the browser side failed"
 wait_until 10 grep -q "^/particles/clear$" "$E2E_TMP/tap.log" || fail "the clear button sent no /particles/clear"
+discs_gone() {
+    screenshot && [ "$(count_colour 482 162 60 60 "$RED")" -lt 200 ] && [ "$(count_colour 226 546 60 60 "$RED")" -lt 200 ]
+}
+wait_until 5 discs_gone || fail "the clear button did not clear the scene"
 
 grep -q "refused 127.0.0.1: no valid token" "$E2E_TMP/remote.err" || fail "no refusal line"
 if grep -q "$TOKEN" "$E2E_TMP/remote.err"; then fail "the token reached standard error"; fi
