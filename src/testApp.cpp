@@ -8,11 +8,13 @@
 #include <cmath>  // Required for: std::isfinite(), std::fabs()
 #include <cstddef>  // Required for: std::ptrdiff_t
 #include <cstdio>
-#include <iostream>
 #include <iterator>  // Required for: std::begin(), std::end()
+#include <sstream>
+#include <unistd.h>  // Required for: STDOUT_FILENO, STDERR_FILENO
 
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofLimitedLines.h"
 #include "ofMath.h"
 #include "ofUtils.h"
 #include "ofxOscMessage.h"
@@ -20,7 +22,21 @@
 namespace {
 const char* const kCursorAddress = "/tuio/2Dcur";
 const char* const kAccelerometerAddress = "/msaremote/accelerometer";
+const char* const kClearAddress = "/particles/clear";
 const char* const kCursorUpdateCommand = "set";
+
+// One line on standard output, each value formatted as std::cout formats it
+// and separated by a space, written at once and never waiting: a pipe that
+// nobody reads costs the line, not the frame.
+template <typename First, typename... Rest>
+void echo(const First& first, const Rest&... rest) {
+    thread_local std::ostringstream line;
+    line.str("");
+    line << first;
+    ((line << ' ' << rest), ...);
+    line << '\n';
+    ofWriteLine(STDOUT_FILENO, line.str());
+}
 }  // namespace
 
 void testApp::setup() {
@@ -31,8 +47,8 @@ void testApp::setup() {
 }
 
 void testApp::startListening() {
-    // Flushed like the echoes, so that a logger reading a pipe sees it now.
-    std::cout << "listening for osc messages on port " << kOscPort << std::endl;
+    // Written at once like the echoes, so that a logger reading a pipe sees it now.
+    echo("listening for osc messages on port", kOscPort);
     try {
         receiver.setup(kOscPort);
     } catch (const std::exception& e) {
@@ -41,8 +57,8 @@ void testApp::startListening() {
         while (!reason.empty() && reason.back() == '\n') {
             reason.pop_back();
         }
-        std::fprintf(stderr, "cannot listen for osc messages on port %d (%s): running without osc\n", kOscPort,
-                     reason.c_str());
+        ofWriteLine(STDERR_FILENO, "cannot listen for osc messages on port " + std::to_string(kOscPort) + " (" +
+                                       reason + "): running without osc\n");
     }
 }
 
@@ -53,16 +69,22 @@ void testApp::update() {
 }
 
 void testApp::drainOscMessages() {
-    // Only what is queued now: later arrivals wait for the next frame, so a
-    // peer sending faster than we drain cannot stall the frame loop.
-    for (size_t pending = receiver.getNumWaitingMessages(); pending > 0; --pending) {
+    // Only what is queued now, and no more than the limit: later arrivals
+    // and the rest wait for the next frames, in order, so a peer sending
+    // faster than we drain cannot stall the frame loop.
+    for (size_t pending = std::min(receiver.getNumWaitingMessages(), kMaxMessagesPerUpdate); pending > 0;
+         --pending) {
         ofxOscMessage m;
-        receiver.getNextMessage(&m);
+        if (!receiver.getNextMessage(&m)) {
+            break;  // a full queue dropped its oldest while we worked
+        }
         const std::string address = m.getAddress();
         if (address == kCursorAddress) {
             handleCursor(m);
         } else if (address == kAccelerometerAddress) {
             handleAccelerometer(m);
+        } else if (address == kClearAddress) {
+            handleClear(m);
         }
     }
 }
@@ -77,7 +99,7 @@ void testApp::handleCursor(const ofxOscMessage& m) {
     const int cursorId = m.getArgAsInt32(1);
     const float x = m.getArgAsFloat(2);  // 0-1 across the window
     const float y = m.getArgAsFloat(3);  // 0-1 down the window
-    std::cout << cursorId << " " << x << " " << y << std::endl;
+    echo(cursorId, x, y);
 
     const float px = static_cast<float>(ofGetWidth()) * x;
     const float py = static_cast<float>(ofGetHeight()) * y;
@@ -89,7 +111,7 @@ void testApp::handleCursor(const ofxOscMessage& m) {
 
 void testApp::handleAccelerometer(const ofxOscMessage& m) {
     const float reading[3] = {m.getArgAsFloat(0), m.getArgAsFloat(1), m.getArgAsFloat(2)};
-    std::cout << reading[0] << " " << reading[1] << " " << reading[2] << std::endl;
+    echo(reading[0], reading[1], reading[2]);
     // One NaN or infinity pushed into every point would stay there for good,
     // and so would a finite reading so large that its push overflows within
     // a few frames. A reading is one sample of the device, so it is kept or
@@ -99,6 +121,14 @@ void testApp::handleAccelerometer(const ofxOscMessage& m) {
         return;
     }
     std::copy(std::begin(reading), std::end(reading), std::begin(accel));
+}
+
+void testApp::handleClear(const ofxOscMessage& m) {
+    // For an installation without a mouse at the screen. With arguments it
+    // is not the request this sketch knows, and is ignored.
+    if (m.getNumArgs() == 0) {
+        mousePressed(0, 0, 0);
+    }
 }
 
 void testApp::moveTrail() {

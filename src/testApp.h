@@ -1,6 +1,6 @@
 // testApp: the particle sketch. Dragging lays a wobbling trail and sprays
-// particles joined by a red line; a press clears; TUIO cursors and a phone's
-// accelerometer play it over OSC.
+// particles joined by a red line; a press clears; TUIO cursors, a phone's
+// accelerometer and a clear request play it over OSC.
 #pragma once
 
 #include <vector>
@@ -23,6 +23,13 @@ public:
     static constexpr float kParticleRadius = 10.0f;
     static constexpr float kTrailJitter = 3.0f;        // pixels per frame, each axis
     static constexpr float kParticleShake = 2.25f;     // pixels per frame, each axis
+    // OSC messages one update works through at most, oldest first; the rest
+    // wait for the next frames. Far above what real peers send in a frame (a
+    // tracker or a phone: a few dozen), and small enough that a flood of
+    // cursor messages grows the trail, and with it each frame's drawing
+    // time, slowly enough that a full receiver queue is worked off within a
+    // few frames (bench/README.md).
+    static constexpr size_t kMaxMessagesPerUpdate = 256;
 
     void setup() override;
     void update() override;
@@ -49,6 +56,7 @@ private:
     void drainOscMessages();
     void handleCursor(const ofxOscMessage& m);
     void handleAccelerometer(const ofxOscMessage& m);
+    void handleClear(const ofxOscMessage& m);
 
     void moveTrail();
     void moveParticles();

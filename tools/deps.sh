@@ -37,8 +37,12 @@ RUN_PACKAGES=(libgl1-mesa-dri)
 # a virtual display with its screenshot, input and OSC tools for the
 # end-to-end tests, and python3, which several of them run.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick liblo-tools python3)
-# The phone page end to end: a real browser driven from node.
-TEST_PACKAGES+=(chromium nodejs)
+# The phone page end to end: a real browser driven from node; openssl's
+# command line reads phone-remote's certificate and makes a stray key.
+TEST_PACKAGES+=(chromium nodejs openssl)
+# The Debian packages: CPack's dependency list (dpkg-shlibdeps, file), their
+# checks (lintian, desktop-file-validate) and the library list (readelf).
+TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

@@ -1,10 +1,11 @@
-// The time of the sketch's first update after a burst of n TUIO set messages
-// queued at once (n = 2,000 ... 30,000: n trail points and 5n particles to
-// cap), and the particle step with the cap alone, new and as first written
-// (erase from the front once per step), on the same number of particles.
+// The time the sketch's updates take to take in a burst of n TUIO set
+// messages (n = 2,000 ... 30,000: n trail points and 5n particles to cap; the
+// receiver holds 1,024 at a time and an update takes 256), and the particle
+// step with the cap alone, new and as first written (erase from the front
+// once per step), on the same number of particles.
 // usage: bench_first_update [rounds [n]]    (prints a Markdown table)
 // With n, only that burst and without the original loop: for counting the
-// first update's instructions under callgrind (--toggle-collect=testApp::update()).
+// updates' instructions under callgrind (--toggle-collect=testApp::update()).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -35,17 +36,31 @@ void originalStepAndCap(std::vector<particle>& particles, const float accel[3]) 
     }
 }
 
-// Queues n set messages, a bundle at a time so that none is lost.
-void queueBurst(testApp& app, int port, int n) {
+// Takes in a burst of n set messages: queues as many as the receiver holds,
+// a bundle at a time so that none is lost, runs an update (which takes at
+// most testApp::kMaxMessagesPerUpdate of them), and so on until all n are
+// taken. Returns the milliseconds spent in the updates.
+double takeInBurst(testApp& app, int port, int n) {
     LoopbackUdp udp(port);
     char buffer[8192];
-    for (int first = 0; first < n; first += kPerBundle) {
-        const int count = std::min(kPerBundle, n - first);
-        udp.send(buffer, setBundle(buffer, sizeof buffer, first, count));
-        while (app.receiver.getNumWaitingMessages() < static_cast<size_t>(first + count)) {
-            usleep(50);
+    double updateMs = 0;
+    int sent = 0;
+    while (app.trailPoints.size() < static_cast<size_t>(n)) {
+        for (size_t waiting = app.receiver.getNumWaitingMessages();
+             sent < n && waiting + kPerBundle <= ofxOscReceiver::kMaxQueuedMessages;) {
+            const int count = std::min(kPerBundle, n - sent);
+            udp.send(buffer, setBundle(buffer, sizeof buffer, sent, count));
+            sent += count;
+            waiting += static_cast<size_t>(count);
+            while (app.receiver.getNumWaitingMessages() < waiting) {
+                usleep(50);
+            }
         }
+        const auto start = Clock::now();
+        app.update();
+        updateMs += msSince(start);
     }
+    return updateMs;
 }
 
 double median(std::vector<double> v) {
@@ -61,7 +76,7 @@ int main(int argc, char** argv) {
     const int results = silenceStdout();
     useSizeOnlyWindow();
     dprintf(results,
-            "| set messages | particles | first update ms | per message us | step+cap ms | original step+cap ms | "
+            "| set messages | particles | updates taking them in ms | per message us | step+cap ms | original step+cap ms | "
             "original / new |\n|---|---|---|---|---|---|---|\n");
     for (int n : kBursts) {
         if (only != 0 && n != only) continue;
@@ -71,17 +86,14 @@ int main(int argc, char** argv) {
             testApp app;
             const int port = freeUdpPort();
             app.receiver.setup(port);
-            queueBurst(app, port, n);
-            auto start = Clock::now();
-            app.update();
-            update.push_back(msSince(start));
+            update.push_back(takeInBurst(app, port, n));
 
             // The particle list the drain left, without the trail.
             testApp scratch;
             for (int i = 0; i < n; ++i) scratch.mouseDragged(i % 1024, i % 768, 0);
             scratch.trailPoints.clear();
             std::vector<particle> copy = scratch.particles;
-            start = Clock::now();
+            auto start = Clock::now();
             scratch.update();
             cap.push_back(msSince(start));
             if (only != 0) {

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     const int records = argc > 1 ? std::atoi(argv[1]) : 400;
     char folderName[] = "/tmp/phone-latency-XXXXXX";
     const std::string folder = mkdtemp(folderName);
-    const CertificateFiles tls = ensureSelfSignedCertificate(folder);
+    const CertificateFiles tls = ensureSelfSignedCertificate(folder, {{"127.0.0.1"}, {}});
     const std::string token = makePairingToken();
 
     int listener = -1;

@@ -69,7 +69,32 @@ start_app() {
 start_sketch() {
     start_xvfb
     start_app "$1"
+    await_sketch
+}
+
+# Waits until the sketch started as APP_PID shows its orange background.
+await_sketch() {
     wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+}
+
+# A horizontal drag from (200, 300) to (600, 300) with the left button.
+drag_across() {
+    xdotool mousemove 200 300 mousedown 1
+    local x
+    for x in $(seq 220 20 600); do
+        xdotool mousemove "$x" 300
+    done
+    xdotool mouseup 1
+}
+
+# Fresh screenshot: every 100-pixel stretch of drag_across's path holds red
+# particle discs.
+red_along_drag() {
+    screenshot || return 1
+    local x
+    for x in 200 300 400 500; do
+        [ "$(count_colour "$x" 270 100 60 "255,0,0")" -gt 100 ] || return 1
+    done
 }
 
 # Waits for the program to end and prints its exit status.
@@ -106,6 +131,32 @@ screen_pixel_is() {
     screenshot && [ "$(pixel "$1" "$2")" = "$3" ]
 }
 
+# The scene below the status lines is bare orange: no trail, no particle.
+scene_is_clear() {
+    # (the screenshot's first column is the root window's, not the sketch's)
+    screenshot && [ "$(count_colour 1 30 1023 738 "255,100,0")" = "$((1023 * 738))" ]
+}
+
+# Milliseconds on a monotonic-enough clock, for timing what the user sees.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# within_ms <ms> <what> <command...>: polls the command every 50 ms and fails
+# unless it succeeds within the given milliseconds (it keeps looking for 10 s
+# more, so that the failure says how long it took).
+within_ms() {
+    local limit=$1 what=$2
+    shift 2
+    local start
+    start=$(now_ms)
+    wait_until $((limit / 1000 + 10)) "$@" || fail "$what: not within $((limit / 1000 + 10)) s"
+    local took=$(($(now_ms) - start))
+    [ "$took" -le "$limit" ] || fail "$what: took $took ms, more than $limit"
+    echo "$what: $took ms"
+}
+
+# Peak resident memory of the program so far, in KiB (VmHWM).
+app_peak_kib() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$APP_PID/status"; }
+
 # Presses Escape and checks that the program ends with status 0 within the
 # given number of seconds.
 escape_ends_within() {
@@ -118,6 +169,27 @@ escape_ends_within() {
     local status
     status=$(app_status)
     [ "$status" = "0" ] || fail "exit status $status"
+}
+
+# Fills a fifo to the brim and keeps it open, unread, on descriptor 7: a
+# stuck pager or logger. Prints nothing; the fifo's path is the argument.
+stuck_fifo() {
+    mkfifo "$1"
+    exec 7<>"$1"  # held open, never read
+    python3 - "$1" <<'PY'
+import os, sys
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(fd, b"x" * 4096)
+except BlockingIOError:
+    pass
+try:
+    while True:
+        os.write(fd, b"x")
+except BlockingIOError:
+    pass
+PY
 }
 
 # Sends OSC datagrams to the program's port; see osc_packets.py.

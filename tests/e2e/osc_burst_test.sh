@@ -8,8 +8,10 @@ PARTICLES=$1
 
 start_sketch "$PARTICLES"
 osc_packets burst 30000 72
-# Some datagrams of the burst overflow the socket's buffer; thousands arrive.
-burst_taken() { [ "$(wc -l <"$E2E_TMP/app.out")" -gt 2000 ]; }
+# The burst outruns the sketch: the receiver's queue keeps the newest 1,024
+# messages of it, whole bundles (14 of 72, 1,008 messages), and more while the
+# frames take some in; the rest is dropped.
+burst_taken() { [ "$(wc -l <"$E2E_TMP/app.out")" -gt 1000 ]; }
 wait_until 20 burst_taken || fail "the burst was not taken in: $(wc -l <"$E2E_TMP/app.out") lines echoed"
 
 screenshot && cp "$E2E_TMP/shot.ppm" "$E2E_TMP/before.ppm"

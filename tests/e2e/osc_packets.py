@@ -4,6 +4,7 @@
 usage: osc_packets.py burst <messages> <per-bundle>   TUIO set messages in bundles
        osc_packets.py tilt <x> <y> <z>               one accelerometer reading (nan, inf allowed)
        osc_packets.py short-tilt <count>             accelerometer messages with two arguments
+       osc_packets.py readings <count>               accelerometer readings 0 0 0, each echoed
        osc_packets.py garbage <count>                3-byte datagrams, each malformed
 """
 import socket
@@ -47,6 +48,10 @@ def main():
     elif command == "short-tilt":
         for _ in range(int(sys.argv[2])):
             send(message("/msaremote/accelerometer", "ff", 0.5, 0.25))
+    elif command == "readings":
+        reading = message("/msaremote/accelerometer", "fff", 0.0, 0.0, 0.0)
+        for _ in range(int(sys.argv[2])):
+            send(reading)
     elif command == "garbage":
         for _ in range(int(sys.argv[2])):
             send(b"/ab")

@@ -7,20 +7,10 @@ source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
 
 start_xvfb
-mkfifo "$E2E_TMP/stderr"
-exec 7<>"$E2E_TMP/stderr"  # held open, never read
-python3 - "$E2E_TMP/stderr" <<'PY'
-import os, sys
-fd = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
-try:
-    while True:
-        os.write(fd, b"x" * 4096)
-except BlockingIOError:
-    pass
-PY
+stuck_fifo "$E2E_TMP/stderr"
 "$PARTICLES" >"$E2E_TMP/app.out" 2>"$E2E_TMP/stderr" &
 APP_PID=$!
-wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the sketch did not come up"
+await_sketch
 
 osc_packets garbage 20000
 osc_packets short-tilt 2000

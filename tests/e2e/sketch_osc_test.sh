@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sketch over OSC: liblo's oscsend (an independent peer) and our osc-play
 # drive it; echoes appear on standard output and particles where the cursor
-# points; a stream of garbage datagrams does not stop it.
+# points; a stream of garbage datagrams does not stop it; osc-play clear
+# clears the scene.
 # usage: sketch_osc_test.sh <particles> <osc-play>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
@@ -52,4 +53,8 @@ red_along_line() {
 wait_until 10 red_along_line || fail "osc-play's drag left no particles along y 537"
 app_running || fail "the sketch is not running after the garbage"
 grep -q "^[0-9]* 0.2 0.7$" "$E2E_TMP/app.out" || fail "osc-play's first cursor was not echoed"
+
+# Without a mouse at the screen, osc-play clears the scene as a press would.
+"$OSC_PLAY" clear || fail "osc-play clear failed"
+wait_until 10 scene_is_clear || fail "osc-play clear left $(count_colour 0 30 1024 738 "$RED") red pixels"
 echo "PASS"

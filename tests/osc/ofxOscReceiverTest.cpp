@@ -298,7 +298,7 @@ TEST(OscReceiver, AFloodOfBadDatagramsWritesOneLineASecondAndThenTheirCount) {
     }));
     const std::string counted = text.substr(text.find('\n') + 1);
     long dropped = 0;
-    ASSERT_EQ(std::sscanf(counted.c_str(), "ofxOscReceiver: %ld more packets dropped\n", &dropped), 1) << text;
+    ASSERT_EQ(std::sscanf(counted.c_str(), "ofxOscReceiver: %ld more drops not reported\n", &dropped), 1) << text;
     EXPECT_GE(dropped, kFlood - 1) << text;
     EXPECT_NE(counted.find("\nofxOscReceiver: dropped malformed packet from 127.0.0.1:"), std::string::npos) << text;
 }
@@ -316,4 +316,50 @@ TEST(OscReceiver, WithStandardErrorStuckMessagesStillArriveAndShutdownKeepsItsPr
     // The model's lines on this thread do not wait either.
     EXPECT_EQ(m.getArgAsFloat(3), 0.0f);
     EXPECT_LT(timed([&] { receiver.reset(); }), kPromptly);
+}
+
+TEST(OscReceiver, AFullQueueDropsItsOldestPacketsWholeForANewOneAndSaysSo) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    constexpr int kPerBundle = 64;
+    const int capacity = static_cast<int>(ofxOscReceiver::kMaxQueuedMessages);
+    static_assert(ofxOscReceiver::kMaxQueuedMessages % kPerBundle == 0);
+    auto numbered = [](int first, int count) {
+        OscPacket packet;
+        packet << osc::BeginBundleImmediate;
+        for (int i = first; i < first + count; ++i) packet << osc::BeginMessage("/n") << i << osc::EndMessage;
+        packet << osc::EndBundle;
+        return packet.bytes();
+    };
+    // Filled to the brim, each bundle waited for so the socket loses none.
+    for (int first = 0; first < capacity; first += kPerBundle) {
+        sender.send(numbered(first, kPerBundle));
+        ASSERT_TRUE(
+            pollUntil([&] { return receiver.getNumWaitingMessages() == static_cast<size_t>(first + kPerBundle); }));
+    }
+    ofxOscMessage taken;
+    ASSERT_TRUE(receiver.getNextMessage(&taken));  // message 0: the oldest bundle is part taken
+    EXPECT_EQ(taken.getArgAsInt32(0), 0);
+
+    CaptureStream capture(CaptureStream::Stderr);
+    // Room for one more: it joins without a drop.
+    sender.send(numbered(capacity, 1));
+    ASSERT_TRUE(pollUntil([&] { return receiver.getNumWaitingMessages() == static_cast<size_t>(capacity); }));
+    // The next two cost the rest of the oldest bundle, whole; the one after
+    // fits in the room that left.
+    sender.send(numbered(capacity + 1, 2));
+    const size_t afterDrop = static_cast<size_t>(capacity - (kPerBundle - 1) + 2);
+    ASSERT_TRUE(pollUntil([&] { return receiver.getNumWaitingMessages() == afterDrop; }));
+    sender.send(numbered(capacity + 3, 1));
+    ASSERT_TRUE(pollUntil([&] { return receiver.getNumWaitingMessages() == afterDrop + 1; }));
+
+    std::vector<ofxOscMessage> rest = takeMessages(receiver, afterDrop + 1);
+    ASSERT_EQ(rest.size(), afterDrop + 1);
+    for (size_t i = 0; i < rest.size(); ++i) {
+        ASSERT_EQ(rest[i].getArgAsInt32(0), kPerBundle + static_cast<int>(i)) << "oldest first, none lost but "
+                                                                                 "the rest of the first bundle";
+    }
+    EXPECT_FALSE(receiver.hasWaitingMessages());
+    EXPECT_EQ(capture.text(), "ofxOscReceiver: queue full: dropped 1 waiting packet(s), oldest first, for one from "
+                              "127.0.0.1:" + std::to_string(sender.port()) + "\n");
 }

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Poll.h"
 #include "RemoteBridge.h"
 #include "ofxOscMessage.h"
-
-constexpr std::chrono::seconds kTestDeadline{10};
 
 class RecordingSink : public PacketSink {
 public:
@@ -20,7 +19,7 @@ public:
     // Waits until at least count packets came or the deadline passed; returns
     // every packet so far.
     std::vector<std::vector<char>> waitFor(std::size_t count,
-                                           std::chrono::steady_clock::duration deadline = kTestDeadline);
+                                           std::chrono::steady_clock::duration deadline = kPollDeadline);
     std::size_t count();
 
 private:

@@ -1,9 +1,12 @@
 // The HTTPS server over loopback with Poco's own client: the token gate, the
-// page, and the WebSocket's frames, good and bad.
+// page, the WebSocket's frames, good and bad, its close handshake, and the
+// pings that find a phone gone silent.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -20,6 +23,7 @@
 #include "PageServer.h"
 #include "PhonePage.h"
 #include "PhoneRemoteTestHelpers.h"
+#include "Poll.h"
 #include "SelfSignedCertificate.h"
 
 using Poco::Net::HTTPRequest;
@@ -40,7 +44,7 @@ protected:
     PageServerTest()
         : logFile_(std::tmpfile()),
           log_("phone-remote: %ld lines suppressed\n", std::chrono::seconds(60), 1000, fileno(logFile_)),
-          tls_(ensureSelfSignedCertificate(folder_.path())),
+          tls_(ensureSelfSignedCertificate(folder_.path(), {{"127.0.0.1"}, {}})),
           server_({"127.0.0.1", 0, kToken, tls_.certificate, tls_.privateKey}, bridge_, log_),
           client_(new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", "",
                                          Poco::Net::Context::VERIFY_NONE)) {}
@@ -61,8 +65,9 @@ protected:
         return {response.getStatus(), body};
     }
 
-    std::unique_ptr<WebSocket> openSocket(const std::string& uri = "/ws?t=" + kToken) {
-        auto s = std::make_unique<Poco::Net::HTTPSClientSession>("127.0.0.1", static_cast<Poco::UInt16>(server_.port()), client_);
+    std::unique_ptr<WebSocket> openSocket(const std::string& uri = "/ws?t=" + kToken, int port = 0) {
+        auto s = std::make_unique<Poco::Net::HTTPSClientSession>(
+            "127.0.0.1", static_cast<Poco::UInt16>(port != 0 ? port : server_.port()), client_);
         HTTPRequest request(HTTPRequest::HTTP_GET, uri, HTTPRequest::HTTP_1_1);
         HTTPResponse response;
         auto socket = std::make_unique<WebSocket>(*s, request, response);
@@ -93,18 +98,27 @@ protected:
 
     std::string logText() { return everythingWritten(logFile_); }
 
-    // Polls for a set message at (x, y) in what reached the sketch.
-    bool sketchGotCursorAt(float x, float y) {
-        const auto end = std::chrono::steady_clock::now() + kTestDeadline;
-        while (std::chrono::steady_clock::now() < end) {
+    // True once a message that `matches` reached the sketch.
+    bool sketchGot(const std::function<bool(const ofxOscMessage&)>& matches) {
+        return pollUntil([&] {
             for (const auto& p : sink_.waitFor(0)) {
                 for (const ofxOscMessage& m : decodePacket(p)) {
-                    if (m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x && m.getArgAsFloat(3) == y) return true;
+                    if (matches(m)) return true;
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+            return false;
+        });
+    }
+
+    bool sketchGotCursorAt(float x, float y) {
+        return sketchGot([&](const ofxOscMessage& m) {
+            return m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x &&
+                   m.getArgAsFloat(3) == y;
+        });
+    }
+
+    bool logSays(const std::string& text) {
+        return pollUntil([&] { return logText().find(text) != std::string::npos; });
     }
 
     SslLibrary ssl_;
@@ -147,6 +161,7 @@ TEST_F(PageServerTest, ServesThePageWithTheToken) {
     EXPECT_EQ(headers.get("Cache-Control", ""), "no-store");
     EXPECT_EQ(headers.get("Referrer-Policy", ""), "no-referrer");
     EXPECT_EQ(get("/elsewhere?t=" + kToken).first, 404);
+    EXPECT_EQ(get("/ws?t=" + kToken).first, 426) << "the WebSocket's path without Upgrade";
     EXPECT_EQ(get("/?t=" + kToken, nullptr, HTTPRequest::HTTP_POST).first, 405);
 }
 
@@ -155,16 +170,11 @@ TEST_F(PageServerTest, WebSocketFramesReachTheSketch) {
     sendText(*socket, "t 7 0.5 0.25");
     EXPECT_TRUE(sketchGotCursorAt(0.5f, 0.25f));
     sendText(*socket, "m 0 9.80665 0 0");
-    const auto end = std::chrono::steady_clock::now() + kTestDeadline;
-    bool tilted = false;
-    while (!tilted && std::chrono::steady_clock::now() < end) {
-        for (const auto& p : sink_.waitFor(0)) {
-            for (const ofxOscMessage& m : decodePacket(p)) {
-                tilted = tilted || (m.getAddress() == "/msaremote/accelerometer" && m.getArgAsFloat(0) == 1.0f);
-            }
-        }
-    }
-    EXPECT_TRUE(tilted);
+    EXPECT_TRUE(sketchGot([](const ofxOscMessage& m) {
+        return m.getAddress() == "/msaremote/accelerometer" && m.getArgAsFloat(0) == 1.0f;
+    }));
+    sendText(*socket, "c");
+    EXPECT_TRUE(sketchGot([](const ofxOscMessage& m) { return m.getAddress() == "/particles/clear"; }));
 }
 
 TEST_F(PageServerTest, BadFramesAreDroppedAndCountedTheClientGoesOn) {
@@ -191,18 +201,29 @@ TEST_F(PageServerTest, AnOversizedFrameClosesThatClientOnly) {
 }
 
 TEST_F(PageServerTest, AFloodOrAStreamOfBadFramesClosesTheClient) {
-    for (const char* frame : {"t 1 0.5 0.5", "garbage"}) {
+    // Pings are frames too: answering them costs the server as much.
+    const struct {
+        const char* frame;
+        int flags;
+        const char* why;  // in the log lines of this flood
+    } floods[] = {
+        {"t 1 0.5 0.5", WebSocket::FRAME_TEXT, "(too many frames)"},
+        {"garbage", WebSocket::FRAME_TEXT, "(unknown record)"},
+        {"", WebSocket::FRAME_OP_PING | WebSocket::FRAME_FLAG_FIN, "(too many frames)"},
+    };
+    for (const auto& [frame, flags, why] : floods) {
+        const std::size_t logged = logText().size();
         auto socket = openSocket();
         try {
-            for (int i = 0; i < 2000; ++i) sendText(*socket, frame);
+            for (int i = 0; i < 2000; ++i) socket->sendFrame(frame, static_cast<int>(std::strlen(frame)), flags);
         } catch (const Poco::Exception&) {
             // The server may close while we still send.
         }
         EXPECT_TRUE(closedByServer(*socket)) << frame;
+        const std::string log = logText().substr(logged);
+        EXPECT_NE(log.find(why), std::string::npos) << frame << ": " << log;
+        EXPECT_NE(log.find("closed 127.0.0.1: too many dropped frames"), std::string::npos) << frame << ": " << log;
     }
-    const std::string log = logText();
-    EXPECT_NE(log.find("(too many frames)"), std::string::npos) << log;
-    EXPECT_NE(log.find("closed 127.0.0.1: too many dropped frames"), std::string::npos) << log;
 }
 
 TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
@@ -226,26 +247,27 @@ TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
     sendText(*good, "t 2 0.625 0.5");
     EXPECT_TRUE(sketchGotCursorAt(0.625f, 0.5f)) << "a stalled client held the others up";
 
-    const auto end = std::chrono::steady_clock::now() + kTestDeadline;
-    while (logText().find("stalled") == std::string::npos && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_NE(logText().find("closed 127.0.0.1: stalled in the middle of a frame"), std::string::npos) << logText();
-    char rest[64];
+    EXPECT_TRUE(logSays("closed 127.0.0.1: stalled in the middle of a frame")) << logText();
+    // A close frame may come first; then the connection ends.
+    std::string rest;
+    char buffer[64];
     int n = 1;
     try {
-        n = raw.receiveBytes(rest, sizeof rest);
+        while ((n = raw.receiveBytes(buffer, sizeof buffer)) > 0) rest.append(buffer, static_cast<std::size_t>(n));
+    } catch (const Poco::TimeoutException&) {
+        n = 1;
     } catch (const Poco::Exception&) {
         n = 0;
     }
     EXPECT_EQ(n, 0) << "the stalled connection is still open";
+    EXPECT_TRUE(rest.empty() || static_cast<unsigned char>(rest[0]) == 0x88) << "not a close frame";
 }
 
 TEST_F(PageServerTest, ATakenPortIsNotShared) {
     // A second server on the same port would take some of the phones, with
     // another token.
     EXPECT_THROW(PageServer({"127.0.0.1", server_.port(), kToken, tls_.certificate, tls_.privateKey}, bridge_, log_),
-                 Poco::Exception);
+                 std::runtime_error);
 }
 
 TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {
@@ -253,10 +275,71 @@ TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {
     sendText(*socket, "t 1 0.5 0.5");
     ASSERT_TRUE(sketchGotCursorAt(0.5f, 0.5f));
     auto stopped = std::async(std::launch::async, [&] { server_.stop(); });
-    if (stopped.wait_for(kTestDeadline) != std::future_status::ready) {
+    if (stopped.wait_for(kPollDeadline) != std::future_status::ready) {
         // The future would wait for ever on destruction: end the run here.
         std::fprintf(stderr, "FAILED: stopping the server hangs on an open WebSocket\n");
         std::_Exit(1);
     }
     EXPECT_TRUE(closedByServer(*socket));
+}
+
+TEST_F(PageServerTest, AClosingPageGetsAClosingFrameBackAndFreesItsPlace) {
+    std::vector<std::unique_ptr<WebSocket>> phones;
+    for (std::size_t i = 0; i < kMaxPhones; ++i) phones.push_back(openSocket());
+    EXPECT_THROW(openSocket(), Poco::Net::WebSocketException) << "a ninth phone";
+    phones[0]->shutdown(WebSocket::WS_NORMAL_CLOSE);
+    char buffer[16];
+    int flags = 0;
+    const int n = phones[0]->receiveFrame(buffer, sizeof buffer, flags);
+    EXPECT_EQ(flags & WebSocket::FRAME_OP_BITMASK, WebSocket::FRAME_OP_CLOSE);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ((static_cast<unsigned char>(buffer[0]) << 8) | static_cast<unsigned char>(buffer[1]),
+              WebSocket::WS_NORMAL_CLOSE) << "the page's own code, echoed";
+    EXPECT_TRUE(pollUntil([&] {
+        try {
+            phones[0] = openSocket();
+            return true;
+        } catch (const Poco::Net::WebSocketException&) {
+            return false;
+        }
+    }));
+}
+
+TEST_F(PageServerTest, SilentPhonesAreFoundAndTheirPlacesFreedPhonesThatAnswerStay) {
+    // The same server with its ping times shortened, so the test waits
+    // fractions of a second where the program waits tens.
+    PageServerLimits limits;
+    limits.pingAfter = std::chrono::milliseconds(300);
+    limits.silenceLimit = std::chrono::milliseconds(1500);
+    PageServer quick({"127.0.0.1", 0, kToken, tls_.certificate, tls_.privateKey, limits}, bridge_, log_);
+    server_.stop();  // its places are the same bridge's
+    const std::string uri = "/ws?t=" + kToken;
+    auto answering = openSocket(uri, quick.port());
+    std::vector<std::unique_ptr<WebSocket>> silent;
+    for (std::size_t i = 1; i < kMaxPhones; ++i) silent.push_back(openSocket(uri, quick.port()));
+    EXPECT_THROW(openSocket(uri, quick.port()), Poco::Net::WebSocketException) << "a ninth phone";
+
+    // One phone answers every ping (as browsers do) for several silence
+    // limits; the seven others never read.
+    answering->setReceiveTimeout(Poco::Timespan(0, 20 * 1000));
+    int pings = 0;
+    const auto end = std::chrono::steady_clock::now() + 2 * limits.silenceLimit;
+    while (std::chrono::steady_clock::now() < end) {
+        char buffer[128];
+        int flags = 0;
+        try {
+            const int n = answering->receiveFrame(buffer, sizeof buffer, flags);
+            if ((flags & WebSocket::FRAME_OP_BITMASK) == WebSocket::FRAME_OP_PING) {
+                ++pings;
+                answering->sendFrame(buffer, n, WebSocket::FRAME_OP_PONG | WebSocket::FRAME_FLAG_FIN);
+            }
+        } catch (const Poco::TimeoutException&) {
+        }
+    }
+    EXPECT_GE(pings, 2);
+    EXPECT_TRUE(logSays("closed 127.0.0.1: silent for 1.5 s")) << logText();
+    for (auto& s : silent) EXPECT_TRUE(closedByServer(*s));
+    EXPECT_NO_THROW(silent[0] = openSocket(uri, quick.port())) << "the ninth phone still turned away";
+    sendText(*answering, "t 3 0.375 0.5");
+    EXPECT_TRUE(sketchGotCursorAt(0.375f, 0.5f)) << "the phone that answered was closed";
 }

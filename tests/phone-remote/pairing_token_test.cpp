@@ -1,15 +1,18 @@
 // The pairing token, the kept token and the certificate's files: what a
-// stranger must not get.
+// stranger must not get, and a certificate phones accept.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include "PairingToken.h"
 #include "PhoneRemoteTestHelpers.h"
@@ -17,6 +20,22 @@
 #include "SelfSignedCertificate.h"
 
 namespace {
+
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const { Free(p); }
+};
+
+std::unique_ptr<X509, Deleter<X509, X509_free>> readCertificate(const std::string& path) {
+    std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> bio(BIO_new_file(path.c_str(), "r"));
+    return std::unique_ptr<X509, Deleter<X509, X509_free>>(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+}
+
+std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>> readKey(const std::string& path) {
+    std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> bio(BIO_new_file(path.c_str(), "r"));
+    return std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>(
+        bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+}
 
 unsigned modeOf(const std::string& path) {
     struct stat st {};
@@ -91,34 +110,79 @@ TEST(PrivateFiles, ConfigFolderIsMadeOwnerOnly) {
     EXPECT_EQ(modeOf(dir), 0700u) << "a loosened folder is tightened again";
 }
 
-TEST(SelfSignedCertificate, IsMadeOnceWithAPrivateKeyThatMatches) {
+TEST(SelfSignedCertificate, HasWhatPhonesRequireAndIsKept) {
     ScratchFolder folder;
-    const CertificateFiles made = ensureSelfSignedCertificate(folder.path());
+    const CertificateNames names{{"192.168.1.20"}, {"studio-pc"}};
+    const CertificateFiles made = ensureSelfSignedCertificate(folder.path(), names);
     EXPECT_TRUE(made.created);
+    EXPECT_EQ(made.why, "none was there");
     EXPECT_EQ(modeOf(made.privateKey), 0600u);
 
-    BIO* certBio = BIO_new_file(made.certificate.c_str(), "r");
-    X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
-    BIO* keyBio = BIO_new_file(made.privateKey.c_str(), "r");
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
-    ASSERT_NE(cert, nullptr);
-    ASSERT_NE(key, nullptr);
-    EXPECT_EQ(X509_check_private_key(cert, key), 1);
-    EXPECT_EQ(X509_verify(cert, key), 1) << "self-signed";
-    EXPECT_LT(X509_cmp_current_time(X509_get0_notBefore(cert)), 0);
-    EXPECT_GT(X509_cmp_current_time(X509_get0_notAfter(cert)), 0);
-    EVP_PKEY_free(key);
-    X509_free(cert);
-    BIO_free(keyBio);
-    BIO_free(certBio);
+    const auto cert = readCertificate(made.certificate);
+    const auto key = readKey(made.privateKey);
+    ASSERT_TRUE(cert && key);
+    EXPECT_EQ(X509_check_private_key(cert.get(), key.get()), 1);
+    EXPECT_EQ(X509_verify(cert.get(), key.get()), 1) << "self-signed";
+    EXPECT_EQ(X509_check_ip_asc(cert.get(), "192.168.1.20", 0), 1) << "subjectAltName lacks the address";
+    EXPECT_EQ(X509_check_host(cert.get(), "studio-pc", 0, X509_CHECK_FLAG_NEVER_CHECK_SUBJECT, nullptr), 1)
+        << "subjectAltName lacks the host name";
+    EXPECT_NE(X509_get_extension_flags(cert.get()) & EXFLAG_XKUSAGE, 0u) << "no extendedKeyUsage";
+    EXPECT_NE(X509_get_extended_key_usage(cert.get()) & XKU_SSL_SERVER, 0u) << "not for serverAuth";
+    int days = 0;
+    int seconds = 0;
+    ASSERT_EQ(ASN1_TIME_diff(&days, &seconds, X509_get0_notBefore(cert.get()), X509_get0_notAfter(cert.get())), 1);
+    EXPECT_LE(days, 825) << "longer than phones accept";
+    EXPECT_GT(days, 60) << "renewed at nearly every start";
+    EXPECT_LE(X509_cmp_current_time(X509_get0_notBefore(cert.get())), 0);
 
     const std::string certificateText = contentOf(made.certificate);
-    const CertificateFiles again = ensureSelfSignedCertificate(folder.path());
-    EXPECT_FALSE(again.created);
+    const CertificateFiles again = ensureSelfSignedCertificate(folder.path(), names);
+    EXPECT_FALSE(again.created) << again.why;
     EXPECT_EQ(contentOf(again.certificate), certificateText) << "a phone that accepted it is not asked again";
+}
 
-    writePrivateFile(made.privateKey, "not a key\n");
-    const CertificateFiles remade = ensureSelfSignedCertificate(folder.path());
-    EXPECT_TRUE(remade.created);
-    EXPECT_NE(contentOf(remade.certificate), certificateText);
+TEST(SelfSignedCertificate, APairThatWillNotDoIsReplacedAndSaysWhy) {
+    const CertificateNames names{{"192.168.1.20"}, {"studio-pc"}};
+    const struct {
+        const char* what;
+        std::function<void(const std::string& folder)> spoil;
+        CertificateNames wanted;
+        const char* why;
+    } cases[] = {
+        {"unreadable key", [](const std::string& f) { writePrivateFile(f + "/key.pem", "not a key\n"); }, names,
+         "the certificate or its key could not be read"},
+        {"half-written certificate",
+         [](const std::string& f) { writePrivateFile(f + "/cert.pem", contentOf(f + "/cert.pem").substr(0, 200)); },
+         names, "the certificate or its key could not be read"},
+        {"key of another pair",
+         [](const std::string& f) {
+             ScratchFolder other;
+             writeSelfSignedCertificate(other.path(), {{"192.168.1.20"}, {}}, kCertificateValidityDays);
+             writePrivateFile(f + "/key.pem", contentOf(other.path() + "/key.pem"));
+         },
+         names, "the key does not match the certificate"},
+        {"expiring", [&](const std::string& f) { writeSelfSignedCertificate(f, names, 29); }, names,
+         "it expires within 30 days"},
+        {"ten years", [&](const std::string& f) { writeSelfSignedCertificate(f, names, 3650); }, names,
+         "it is valid for longer than phones accept"},
+        {"the network changed", [](const std::string&) {}, {{"10.0.0.9"}, {"studio-pc"}}, "it does not name 10.0.0.9"},
+        {"the host renamed", [](const std::string&) {}, {{"192.168.1.20"}, {"stage-pc"}}, "it does not name stage-pc"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        ensureSelfSignedCertificate(folder.path(), names);
+        c.spoil(folder.path());
+        const CertificateFiles replaced = ensureSelfSignedCertificate(folder.path(), c.wanted);
+        EXPECT_TRUE(replaced.created) << c.what;
+        EXPECT_EQ(replaced.why, c.why) << c.what;
+        const CertificateFiles after = ensureSelfSignedCertificate(folder.path(), c.wanted);
+        EXPECT_FALSE(after.created) << c.what << ": the new pair will not do either: " << after.why;
+    }
+}
+
+TEST(SelfSignedCertificate, NamesOnlyHostNamesThatAreDnsNames) {
+    EXPECT_EQ(certificateNamesFor("10.0.0.2", "studio-pc.local").hostNames, std::vector<std::string>{"studio-pc.local"});
+    for (const char* bad : {"", "-x", "two words", "caf\xc3\xa9", "a_b"}) {
+        EXPECT_TRUE(certificateNamesFor("10.0.0.2", bad).hostNames.empty()) << bad;
+    }
 }

@@ -7,8 +7,9 @@
 #include <future>
 #include <thread>
 
-#include "FramePacer.h"
+#include "OutgoingFramePacer.h"
 #include "PhoneRemoteTestHelpers.h"
+#include "Poll.h"
 #include "RemoteBridge.h"
 
 namespace {
@@ -35,12 +36,7 @@ int sessionAt(const std::vector<char>& packet, float x, float y) {
 // The bridge forgets a closed page on its sender thread: polls until a place
 // is free again.
 bool pollUntilOpens(RemoteBridge& bridge) {
-    const auto end = Clock::now() + kTestDeadline;
-    while (Clock::now() < end) {
-        if (bridge.open("again")) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return pollUntil([&] { return bridge.open("again").has_value(); });
 }
 
 // A sketch that does not take its datagrams: every send blocks until released.
@@ -212,6 +208,20 @@ TEST(RemoteBridge, ATiltBecomesTheAccelerometerMessage) {
     EXPECT_FLOAT_EQ(messages[0].getArgAsFloat(2), 1.0f);
 }
 
+TEST(RemoteBridge, AClearRequestBecomesTheClearMessage) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    const auto page = bridge.open("p");
+    bridge.clear(*page);
+    const auto packets = sink.waitFor(1);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(texts(packets[0]), (std::vector<std::string>{"/particles/clear "}));
+    bridge.close(*page);
+    bridge.clear(*page);  // after its page closed: nothing
+    EXPECT_TRUE(pollUntilOpens(bridge));
+    EXPECT_EQ(sink.count(), 1u);
+}
+
 TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
     // Far more updates than frames can go in the time: the sketch gets fewer
     // packets than updates, and the last ones carry the final state.
@@ -234,10 +244,7 @@ TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
         }
         return std::make_pair(x, tilt);
     };
-    const auto end = Clock::now() + kTestDeadline;
-    while (lastTouchX() != std::make_pair(1.0f, 1.0f) && Clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    pollUntil([&] { return lastTouchX() == std::make_pair(1.0f, 1.0f); });
     EXPECT_EQ(lastTouchX(), std::make_pair(1.0f, 1.0f));
     EXPECT_LT(sink.count(), static_cast<std::size_t>(kUpdates));
 }
@@ -265,9 +272,7 @@ TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
     RemoteBridge bridge(sink);
     const auto page = bridge.open("p");
     bridge.touches(*page, touches({{1, 0.1f, 0.1f}}));
-    const auto end = Clock::now() + kTestDeadline;
-    while (!sink.entered() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(sink.entered());
+    ASSERT_TRUE(pollUntil([&] { return sink.entered(); }));
     // The sender is now stuck inside send: pages still hand in and come and go.
     auto pages = std::async(std::launch::async, [&] {
         for (int i = 0; i < 100; ++i) {
@@ -278,16 +283,16 @@ TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
         if (other) bridge.close(*other);
         return other.has_value();
     });
-    const bool finished = pages.wait_for(kTestDeadline) == std::future_status::ready;
+    const bool finished = pages.wait_for(kPollDeadline) == std::future_status::ready;
     sink.release();
     ASSERT_TRUE(finished) << "a page waited on the stuck sketch";
     EXPECT_TRUE(pages.get());
 }
 
-TEST(FramePacer, HoldsSendsToOnePerPeriod) {
+TEST(OutgoingFramePacer, HoldsSendsToOnePerPeriod) {
     const auto t0 = Clock::time_point{} + std::chrono::seconds(100);
     const auto period = std::chrono::milliseconds(16);
-    FramePacer pacer(period);
+    OutgoingFramePacer pacer(period);
     EXPECT_TRUE(pacer.mayGo(t0)) << "the first send goes at once";
     pacer.wentAt(t0);
     const struct {

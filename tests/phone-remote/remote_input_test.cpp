@@ -45,6 +45,8 @@ TEST(RemoteInput, ReadsAMotionReadingAndTheScreenAngle) {
     EXPECT_EQ(m.screenAngle, 270);
 }
 
+TEST(RemoteInput, ReadsAClearRequest) { EXPECT_TRUE(std::holds_alternative<ClearRequest>(parseRemoteFrame("c"))); }
+
 TEST(RemoteInput, TakesTheLargestFrames) {
     EXPECT_EQ(std::get<TouchList>(parseRemoteFrame(touchesOf(kMaxTouchesPerPage))).touches.size(), kMaxTouchesPerPage);
     EXPECT_NO_THROW(std::get<MotionReading>(parseRemoteFrame("m -200 200 0 0")));
@@ -84,6 +86,9 @@ TEST(RemoteInput, RefusesFramesWhole) {
         {"m 1 2 3 45", "screen angle not 0, 90, 180 or 270"},
         {"m 1 2 3 -90", "screen angle not 0, 90, 180 or 270"},
         {"m 1 2 3 90.0", "screen angle not 0, 90, 180 or 270"},
+        {"c 1", "clear takes no fields"},
+        {"c ", "malformed fields"},
+        {"C", "unknown record"},
         {"t 0 0.5 0.5" + std::string(kMaxRemoteFrameBytes, ' '), "frame too long"},
         {std::string("t 0 0.5\0 0.5", 12), "touch position not a number in 0..1"},
     };

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <limits>
 #include <sstream>
 
 #include "CaptureStream.h"
 #include "OscPackets.h"
 #include "Poll.h"
+#include "StderrPipe.h"
 #include "ofAppRunner.h"
 #include "SizeOnlyWindow.h"
 #include "SketchFixture.h"
@@ -22,38 +22,51 @@ namespace {
 
 constexpr int kPort = testApp::kOscPort;
 
-// Stands in for std::cout's buffer while it lives: keeps what the sketch
-// writes, remembers what had been flushed, and can act at the first flush.
-class WatchedStdout : public std::stringbuf {
+// The sketch with a hook into its drags: an OSC cursor's drag is the sketch's
+// own virtual mouseDragged, called while the update works through the queue.
+class HookedSketch : public testApp {
 public:
-    WatchedStdout() : saved_(std::cout.rdbuf(this)) {}
-    ~WatchedStdout() override { std::cout.rdbuf(saved_); }
-    WatchedStdout(const WatchedStdout&) = delete;
-    WatchedStdout& operator=(const WatchedStdout&) = delete;
+    std::function<void()> onFirstDrag;
 
-    std::function<void()> onFirstFlush;
-    std::string flushed;  // everything written up to the last flush
-
-protected:
-    int sync() override {
-        const bool first = flushed.empty();
-        flushed = str();
-        if (first && onFirstFlush) onFirstFlush();
-        return 0;
+    void mouseDragged(int x, int y, int button) override {
+        if (onFirstDrag) {
+            auto hook = std::move(onFirstDrag);
+            onFirstDrag = nullptr;
+            hook();
+        }
+        testApp::mouseDragged(x, y, button);
     }
-
-private:
-    std::streambuf* saved_;
 };
+
+// A bundle of `count` OSC messages, the i-th built by message(first + i).
+template <typename MakeMessage>
+std::string bundleOf(int first, int count, MakeMessage message) {
+    OscPacket packet;
+    packet << osc::BeginBundleImmediate;
+    for (int i = first; i < first + count; ++i) message(packet, i);
+    packet << osc::EndBundle;
+    return packet.bytes();
+}
+
+void cursorSet(OscPacket& packet, int id) {
+    packet << osc::BeginMessage("/tuio/2Dcur") << "set" << id << 0.5f << 0.5f << 0.0f << 0.0f << 0.0f
+           << osc::EndMessage;
+}
+
+void tiltReading(OscPacket& packet, int x) {
+    packet << osc::BeginMessage("/msaremote/accelerometer") << static_cast<float>(x) << 0.0f << 0.0f
+           << osc::EndMessage;
+}
 
 class SketchOscTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useSizeOnlyWindow();
-        WatchedStdout out;
+        // A pipe read without flushing anything: what reached the
+        // descriptor, as a logger reading it would see it now.
+        StderrPipe out(STDOUT_FILENO);
         app.setup();
-        startupLine = out.str();
-        startupLineFlushed = out.flushed;
+        startupLine = out.read();
     }
 
     // Sends, waits until the sketch's receiver holds it, then runs one update;
@@ -68,16 +81,27 @@ protected:
         return {out.text(), err.text()};
     }
 
-    testApp app;
+    // Sends bundles of `perBundle` messages until `total` are queued, each
+    // bundle waited for so that the socket loses none.
+    template <typename MakeMessage>
+    void queue(int total, int perBundle, MakeMessage message) {
+        const size_t before = app.receiver.getNumWaitingMessages();
+        for (int first = 0; first < total; first += perBundle) {
+            const int count = std::min(perBundle, total - first);
+            sendToLoopback(kPort, bundleOf(first, count, message));
+            ASSERT_TRUE(pollUntil(
+                [&] { return app.receiver.getNumWaitingMessages() == before + static_cast<size_t>(first + count); }));
+        }
+    }
+
+    HookedSketch app;
     std::string startupLine;
-    std::string startupLineFlushed;
 };
 
 }  // namespace
 
 TEST_F(SketchOscTest, AnnouncesThePortItListensOnAtOnce) {
     EXPECT_EQ(startupLine, "listening for osc messages on port 12345\n");
-    EXPECT_EQ(startupLineFlushed, startupLine) << "a logger reading a pipe would not see it yet";
 }
 
 TEST_F(SketchOscTest, ACursorSetActsLikeADragAtItsPositionAndIsEchoed) {
@@ -185,33 +209,67 @@ TEST_F(SketchOscTest, ANonFiniteOrOverflowingTiltIsEchoedAsReceivedAndOtherwiseI
 }
 
 TEST_F(SketchOscTest, AnUpdateTakesNoMoreMessagesThanWereQueuedWhenItBegan) {
-    constexpr size_t kBundles = 10, kPerBundle = 50;
-    constexpr size_t kQueued = kBundles * kPerBundle;
-    auto bundleOfReadings = [] {
-        OscPacket packet;
-        packet << osc::BeginBundleImmediate;
-        for (size_t i = 0; i < kPerBundle; ++i) {
-            packet << osc::BeginMessage("/msaremote/accelerometer") << 0.0f << 0.0f << 0.0f << osc::EndMessage;
-        }
-        packet << osc::EndBundle;
-        return packet.bytes();
-    };
-    for (size_t b = 0; b < kBundles; ++b) {
-        sendToLoopback(kPort, bundleOfReadings());
-        ASSERT_TRUE(pollUntil([&] { return app.receiver.getNumWaitingMessages() == (b + 1) * kPerBundle; }));
-    }
+    constexpr int kQueued = 200, kPerBundle = 50;  // fewer than an update's limit
+    static_assert(kQueued < static_cast<int>(testApp::kMaxMessagesPerUpdate));
+    queue(kQueued, kPerBundle, cursorSet);
 
-    WatchedStdout out;
-    // The first echo means the update has begun taking messages: what is sent
-    // now arrives after it looked at the queue.
-    out.onFirstFlush = [&] {
-        sendToLoopback(kPort, bundleOfReadings());
+    // The first drag means the update has begun taking messages: what is
+    // sent now arrives after it looked at the queue.
+    app.onFirstDrag = [&] {
+        sendToLoopback(kPort, bundleOf(kQueued, kPerBundle, cursorSet));
         EXPECT_TRUE(pollUntil([&] { return app.receiver.getNumWaitingMessages() == kQueued - 1 + kPerBundle; }));
     };
+    CaptureStream out(CaptureStream::Stdout);
     app.update();
-    const std::string echoes = out.str();
-    EXPECT_EQ(static_cast<size_t>(std::count(echoes.begin(), echoes.end(), '\n')), kQueued);
-    EXPECT_EQ(app.receiver.getNumWaitingMessages(), kPerBundle) << "the late arrivals wait for the next update";
+    const std::string echoes = out.text();
+    EXPECT_EQ(std::count(echoes.begin(), echoes.end(), '\n'), kQueued);
+    EXPECT_EQ(app.trailPoints.size(), static_cast<size_t>(kQueued));
+    EXPECT_EQ(app.receiver.getNumWaitingMessages(), static_cast<size_t>(kPerBundle))
+        << "the late arrivals wait for the next update";
+}
+
+TEST_F(SketchOscTest, AnUpdateWorksThroughAtMostItsLimitOldestFirstAndLeavesTheRestInOrder) {
+    const int limit = static_cast<int>(testApp::kMaxMessagesPerUpdate);
+    const int queued = limit + limit / 2;
+    queue(queued, 64, tiltReading);
+    // Each update echoes the readings it took, x numbering them.
+    auto readingsFrom = [](int first, int count) {
+        std::ostringstream lines;
+        for (int x = first; x < first + count; ++x) lines << x << " 0 0\n";
+        return lines.str();
+    };
+    for (int taken = 0; taken < queued; taken += limit) {
+        SCOPED_TRACE("update starting at reading " + std::to_string(taken));
+        const int count = std::min(limit, queued - taken);
+        CaptureStream out(CaptureStream::Stdout);
+        app.update();
+        EXPECT_EQ(out.text(), readingsFrom(taken, count));
+        EXPECT_EQ(app.receiver.getNumWaitingMessages(), static_cast<size_t>(queued - taken - count));
+    }
+}
+
+TEST_F(SketchOscTest, TheClearRequestActsLikeAMousePressAndOnlyWithoutArguments) {
+    app.mouseDragged(100, 100, 0);
+    const std::string ignored[] = {
+        oscMessage("/particles/clear", 1),
+        oscMessage("/particles/clear", 0.0f),
+        oscMessage("/particles/clear", "now"),
+        oscMessage("/particles/Clear"),
+        oscMessage("/particles/clear/"),
+    };
+    for (const std::string& p : ignored) {
+        auto [out, err] = deliver(p);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, "");
+    }
+    EXPECT_EQ(app.trailPoints.size(), 1u);
+    EXPECT_EQ(app.particles.size(), 5u);
+
+    auto [out, err] = deliver(oscMessage("/particles/clear"));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(app.trailPoints.empty());
+    EXPECT_TRUE(app.particles.empty());
 }
 
 TEST(SketchOscPortTest, WhenThePortIsTakenTheSketchSaysSoAndRunsOnWithTheMouse) {

@@ -1,4 +1,4 @@
-// A pipe put in place of standard error for the length of a test.
+// A pipe put in place of standard error (or output) for the length of a test.
 #include "StderrPipe.h"
 
 #include <fcntl.h>
@@ -7,16 +7,17 @@
 #include <cstdio>
 #include <stdexcept>
 
-StderrPipe::StderrPipe() {
+StderrPipe::StderrPipe(int fd) : fd_(fd) {
     std::fflush(stderr);
+    std::fflush(stdout);
     if (pipe(fds_) != 0) throw std::runtime_error("pipe");
     fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-    saved_ = dup(STDERR_FILENO);
-    dup2(fds_[1], STDERR_FILENO);
+    saved_ = dup(fd_);
+    dup2(fds_[1], fd_);
 }
 
 StderrPipe::~StderrPipe() {
-    dup2(saved_, STDERR_FILENO);
+    dup2(saved_, fd_);
     close(saved_);
     close(fds_[0]);
     close(fds_[1]);

@@ -4,10 +4,11 @@
 
 #include <string>
 
-// Points standard error at a pipe of the test's own while it lives.
+// Points standard error (or the given descriptor, such as standard output)
+// at a pipe of the test's own while it lives.
 class StderrPipe {
 public:
-    StderrPipe();
+    explicit StderrPipe(int fd = 2);
     ~StderrPipe();
     StderrPipe(const StderrPipe&) = delete;
     StderrPipe& operator=(const StderrPipe&) = delete;
@@ -21,5 +22,6 @@ public:
 
 private:
     int fds_[2];
+    int fd_;
     int saved_;
 };

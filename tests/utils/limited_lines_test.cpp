@@ -1,10 +1,14 @@
 // The rate limit of diagnostic lines, on a clock the test sets, and writes
-// that never wait for a standard error nobody reads.
+// that never wait for a standard output or error nobody reads.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <thread>
 
 #include "CaptureStream.h"
 #include "Poll.h"
@@ -72,4 +76,39 @@ TEST(LimitedLines, AFullStandardErrorCostsTheLineNotTheWait) {
     EXPECT_TRUE(ofWriteWithoutWaiting(STDERR_FILENO, "written\n", 8));
     channel.print("next\n");
     EXPECT_EQ(err.read(), "written\ntest: 1 more lines held back\nnext\n");
+}
+
+TEST(LinesThatNeverWait, AFullStandardOutputCostsTheLinesAndTheCountIsSaidOnceItFlows) {
+    StderrPipe out(STDOUT_FILENO);
+    ofWriteLine(STDOUT_FILENO, "before\n");
+    out.fill();
+    // A blocking write would hang here for ever.
+    for (int i = 0; i < 3; ++i) ofWriteLine(STDOUT_FILENO, "lost\n");
+    const std::string filled = out.read();  // the reader catches up
+    EXPECT_EQ(filled.rfind("before\n", 0), 0u);
+    EXPECT_EQ(filled.find("lost"), std::string::npos);
+    ofWriteLine(STDOUT_FILENO, "after\n");
+    ofWriteLine(STDOUT_FILENO, "and on\n");
+    EXPECT_EQ(out.read(), "(3 lines lost: output was not being read)\nafter\nand on\n");
+}
+
+TEST(LinesThatNeverWait, AThreadWritingToStandardErrorNeverCostsALineOnStandardOutput) {
+    constexpr int kLines = 20000;
+    std::atomic<bool> writing{true};
+    std::string out;
+    {
+        CaptureStream err(CaptureStream::Stderr);
+        CaptureStream capture(CaptureStream::Stdout);
+        std::thread other([&] {
+            while (writing) ofWriteWithoutWaiting(STDERR_FILENO, "busy\n", 5);
+        });
+        for (int i = 0; i < kLines; ++i) ofWriteLine(STDOUT_FILENO, std::to_string(i) + "\n");
+        writing = false;
+        other.join();
+        out = capture.text();
+    }
+    std::string expected;
+    for (int i = 0; i < kLines; ++i) expected += std::to_string(i) + "\n";
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kLines) << "lines lost";
+    EXPECT_TRUE(out == expected) << "lines lost or out of order";
 }

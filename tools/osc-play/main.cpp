@@ -25,7 +25,7 @@ constexpr const char* kDefaultHost = "127.0.0.1";
 constexpr int kDefaultPort = 12345;
 constexpr double kDefaultGestureSeconds = 2.0;
 constexpr int kMaxPort = 65535;
-constexpr std::size_t kTiltBufferSize = 256;
+constexpr std::size_t kMessageBufferSize = 256;
 
 constexpr int kExitSendFailed = 1;
 constexpr int kExitUsage = 2;
@@ -37,9 +37,11 @@ const char* const kUsage =
     "  line X0 Y0 X1 Y1 [SECONDS]   drag a TUIO cursor from (X0,Y0) to (X1,Y1)\n"
     "  circle CX CY R [SECONDS]     drag a TUIO cursor once round a circle\n"
     "  tilt X Y Z                   send one accelerometer reading\n"
+    "  clear                        clear the scene, as a mouse press does\n"
     "\n"
     "Cursors go to \"/tuio/2Dcur\" as TUIO 1.1 frames at 60 per second; tilts go\n"
-    "to \"/msaremote/accelerometer\" as three floats. Default 127.0.0.1 port 12345.\n";
+    "to \"/msaremote/accelerometer\" as three floats; clear goes to\n"
+    "\"/particles/clear\" without arguments. Default 127.0.0.1 port 12345.\n";
 
 struct UsageError {
     std::string what;
@@ -82,9 +84,16 @@ float arg(const std::vector<const char*>& args, std::size_t index, const char* n
 }
 
 void sendTilt(UdpTransmitSocket& socket, float x, float y, float z) {
-    char buffer[kTiltBufferSize];
+    char buffer[kMessageBufferSize];
     osc::OutboundPacketStream p(buffer, sizeof buffer);
     writeAccelerometer(p, x, y, z);
+    socket.Send(p.Data(), p.Size());
+}
+
+void sendClear(UdpTransmitSocket& socket) {
+    char buffer[kMessageBufferSize];
+    osc::OutboundPacketStream p(buffer, sizeof buffer);
+    writeClear(p);
     socket.Send(p.Data(), p.Size());
 }
 
@@ -109,7 +118,7 @@ int run(int argc, char** argv) {
     if (args.empty()) throw UsageError{"no command"};
 
     const std::string command = args[0];
-    if (command != "line" && command != "circle" && command != "tilt") {
+    if (command != "line" && command != "circle" && command != "tilt" && command != "clear") {
         throw UsageError{"unknown command \"" + command + "\""};
     }
     // Check every argument before sending anything.
@@ -125,9 +134,11 @@ int run(int argc, char** argv) {
         expectCount(args, 4, 5);
         path = std::make_unique<CirclePath>(arg(args, 1, "CX"), arg(args, 2, "CY"), arg(args, 3, "R"));
         seconds = optionalSeconds(args, 4);
-    } else {
+    } else if (command == "tilt") {
         expectCount(args, 4, 4);
         for (int k = 0; k < 3; ++k) tilt[k] = arg(args, static_cast<std::size_t>(k + 1), "tilt value");
+    } else {
+        expectCount(args, 1, 1);
     }
 
     unsigned long address = 0;
@@ -139,8 +150,10 @@ int run(int argc, char** argv) {
     UdpTransmitSocket socket(IpEndpointName(address, port));
     if (path) {
         TuioCursorSender(socket).play(*path, seconds);
-    } else {
+    } else if (command == "tilt") {
         sendTilt(socket, tilt[0], tilt[1], tilt[2]);
+    } else {
+        sendClear(socket);
     }
     return 0;
 }

@@ -9,11 +9,21 @@ namespace {
 constexpr auto kFramePeriod = std::chrono::nanoseconds(1000000000 / kTuioFramesPerSecond);
 // "phone-remote:N@" plus an address of at most 45 characters (IPv6 text).
 constexpr std::size_t kLongestSource = 64;
-constexpr std::size_t kTiltPacketSize = 64;
+// Room for one message of a few arguments (the tilt, the clear request).
+constexpr std::size_t kSmallPacketSize = 64;
+
+template <typename Write>
+std::vector<char> smallPacket(Write write) {
+    std::vector<char> buffer(kSmallPacketSize);
+    osc::OutboundPacketStream p(buffer.data(), buffer.size());
+    write(p);
+    buffer.resize(p.Size());
+    return buffer;
+}
 }  // namespace
 
 RemoteBridge::Client::Client(SessionIds& ids, std::string sourceName)
-    : source(std::move(sourceName)), fingers(ids), touchPacer(kFramePeriod), motionPacer(kFramePeriod) {}
+    : source(std::move(sourceName)), fingers(ids), touchPacer(kFramePeriod), motionPacer(kFramePeriod), clearPacer(kFramePeriod) {}
 
 RemoteBridge::RemoteBridge(PacketSink& sink) : sink_(sink), sender_([this] { run(); }) {}
 
@@ -45,6 +55,14 @@ void RemoteBridge::motion(ClientId client, const MotionReading& reading) {
     wake_.notify_one();
 }
 
+void RemoteBridge::clear(ClientId client) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = clients_.find(client);
+    if (found == clients_.end() || found->second->closing) return;
+    found->second->pendingClear = true;
+    wake_.notify_one();
+}
+
 void RemoteBridge::close(ClientId client) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
@@ -68,7 +86,7 @@ void RemoteBridge::stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& [id, client] : clients_) {
             client->fingers.liftAll();
-            if (client->fingers.changed()) lifts.push_back(touchFrame(*client, FramePacer::Clock::now()));
+            if (client->fingers.changed()) lifts.push_back(touchFrame(*client, OutgoingFramePacer::Clock::now()));
         }
         clients_.clear();
     }
@@ -79,9 +97,9 @@ void RemoteBridge::run() {
     std::vector<Packet> due;
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        std::optional<FramePacer::Clock::time_point> wakeAt;
+        std::optional<OutgoingFramePacer::Clock::time_point> wakeAt;
         due.clear();
-        collectDue(FramePacer::Clock::now(), due, wakeAt);
+        collectDue(OutgoingFramePacer::Clock::now(), due, wakeAt);
         if (!due.empty()) {
             lock.unlock();
             for (const Packet& p : due) sink_.send(p.data(), p.size());
@@ -96,9 +114,9 @@ void RemoteBridge::run() {
     }
 }
 
-void RemoteBridge::collectDue(FramePacer::Clock::time_point now, std::vector<Packet>& out,
-                              std::optional<FramePacer::Clock::time_point>& wakeAt) {
-    auto holdUntil = [&](FramePacer::Clock::time_point t) { wakeAt = wakeAt ? std::min(*wakeAt, t) : t; };
+void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::vector<Packet>& out,
+                              std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt) {
+    auto holdUntil = [&](OutgoingFramePacer::Clock::time_point t) { wakeAt = wakeAt ? std::min(*wakeAt, t) : t; };
     for (auto it = clients_.begin(); it != clients_.end();) {
         Client& c = *it->second;
         if (c.fingers.changed()) {
@@ -118,6 +136,15 @@ void RemoteBridge::collectDue(FramePacer::Clock::time_point now, std::vector<Pac
                 holdUntil(c.motionPacer.nextAllowed());
             }
         }
+        if (c.pendingClear && !c.closing) {
+            if (c.clearPacer.mayGo(now)) {
+                out.push_back(clearPacket());
+                c.pendingClear = false;
+                c.clearPacer.wentAt(now);
+            } else {
+                holdUntil(c.clearPacer.nextAllowed());
+            }
+        }
         if (c.closing && !c.fingers.changed()) {
             it = clients_.erase(it);
         } else {
@@ -126,7 +153,7 @@ void RemoteBridge::collectDue(FramePacer::Clock::time_point now, std::vector<Pac
     }
 }
 
-RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, FramePacer::Clock::time_point now) {
+RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, OutgoingFramePacer::Clock::time_point now) {
     const TuioFrameContent frame = client.fingers.takeFrame(now);
     Packet buffer(tuioFrameCapacity(kMaxTouchesPerPage, kLongestSource));
     osc::OutboundPacketStream p(buffer.data(), buffer.size());
@@ -136,9 +163,7 @@ RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, FramePacer::Clock:
 }
 
 RemoteBridge::Packet RemoteBridge::tiltPacket(const SketchTilt& tilt) {
-    Packet buffer(kTiltPacketSize);
-    osc::OutboundPacketStream p(buffer.data(), buffer.size());
-    writeAccelerometer(p, tilt.x, tilt.y, tilt.z);
-    buffer.resize(p.Size());
-    return buffer;
+    return smallPacket([&](osc::OutboundPacketStream& p) { writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
 }
+
+RemoteBridge::Packet RemoteBridge::clearPacket() { return smallPacket(writeClear); }

@@ -1,8 +1,9 @@
 // The meeting point of the phones and the sketch. Connection threads hand
 // in what each page reports; one sender thread turns it into OSC at most
 // kTuioFramesPerSecond times a second per page (touch frames and motion
-// readings paced separately), always sending the latest state, so a page
-// that reports faster is coalesced rather than queued. Connection threads
+// readings paced separately, and clear requests too), always sending the
+// latest state, so a page that reports faster is coalesced rather than
+// queued. Connection threads
 // only take a short lock here; nothing waits on the sketch.
 #pragma once
 
@@ -16,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "FramePacer.h"
+#include "OutgoingFramePacer.h"
 #include "MotionMapping.h"
 #include "RemoteInput.h"
 #include "TouchSessions.h"
@@ -45,6 +46,9 @@ public:
     std::optional<ClientId> open(const std::string& peer);
     void touches(ClientId client, const TouchList& list);
     void motion(ClientId client, const MotionReading& reading);
+    // The page asks for the scene to be cleared; several requests within one
+    // frame period go out as one.
+    void clear(ClientId client);
     // The page went away: its fingers lift (one frame with an empty alive
     // list goes out if it had any), then it is forgotten.
     void close(ClientId client);
@@ -58,9 +62,11 @@ private:
         Client(SessionIds& ids, std::string sourceName);
         std::string source;
         TouchSessions fingers;
-        FramePacer touchPacer;
-        FramePacer motionPacer;
+        OutgoingFramePacer touchPacer;
+        OutgoingFramePacer motionPacer;
+        OutgoingFramePacer clearPacer;
         std::optional<SketchTilt> pendingTilt;
+        bool pendingClear = false;
         osc::int32 frameSequence = 0;
         bool closing = false;
     };
@@ -69,10 +75,11 @@ private:
     void run();
     // Under the lock: the packets due now; `wakeAt` is lowered to the time a
     // held one becomes due.
-    void collectDue(FramePacer::Clock::time_point now, std::vector<Packet>& out,
-                    std::optional<FramePacer::Clock::time_point>& wakeAt);
-    static Packet touchFrame(Client& client, FramePacer::Clock::time_point now);
+    void collectDue(OutgoingFramePacer::Clock::time_point now, std::vector<Packet>& out,
+                    std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt);
+    static Packet touchFrame(Client& client, OutgoingFramePacer::Clock::time_point now);
     static Packet tiltPacket(const SketchTilt& tilt);
+    static Packet clearPacket();
 
     PacketSink& sink_;
     SessionIds sessionIds_;

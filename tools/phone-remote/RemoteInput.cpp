@@ -86,5 +86,6 @@ RemoteRecord parseRemoteFrame(std::string_view frame) {
     }
     if (fields[0] == "t") return readTouches(fields);
     if (fields[0] == "m") return readMotion(fields);
+    if (fields[0] == "c") return fields.size() == 1 ? RemoteRecord{ClearRequest{}} : RefusedFrame{"clear takes no fields"};
     return RefusedFrame{"unknown record"};
 }

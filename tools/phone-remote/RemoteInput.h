@@ -5,6 +5,7 @@
 //   m X Y Z ANGLE           one motion reading: acceleration including gravity
 //                           in m/s² on the device's axes, and the screen's
 //                           rotation in degrees (0, 90, 180 or 270)
+//   c                       clear the scene, as a mouse press at the screen
 //
 // Fields are separated by one space. Anything else is refused whole.
 #pragma once
@@ -39,10 +40,12 @@ struct MotionReading {
     int screenAngle;
 };
 
+struct ClearRequest {};
+
 struct RefusedFrame {
     const char* reason;  // static text, safe to log: never holds client bytes
 };
 
-using RemoteRecord = std::variant<TouchList, MotionReading, RefusedFrame>;
+using RemoteRecord = std::variant<TouchList, MotionReading, ClearRequest, RefusedFrame>;
 
 RemoteRecord parseRemoteFrame(std::string_view frame);

@@ -10,10 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
-
-#include <Poco/Exception.h>
-#include <Poco/Net/NetSSL.h>
 
 #include "Ipv4Host.h"
 #include "LanAddress.h"
@@ -36,6 +34,7 @@ constexpr int kExitUsage = 2;
 // Peer-driven lines: at most this many per interval.
 constexpr auto kLogInterval = std::chrono::seconds(5);
 constexpr int kLogBurst = 10;
+constexpr std::size_t kLongestHostName = 255;
 
 const char* const kUsage =
     "usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
@@ -100,7 +99,7 @@ Options parseOptions(int argc, char** argv) {
 }
 
 // Ctrl-C and termination are taken synchronously on the main thread, so
-// every other thread (Poco's, the sender) runs with them blocked.
+// every other thread (the server's, the sender) runs with them blocked.
 sigset_t stopSignals() {
     sigset_t set;
     sigemptyset(&set);
@@ -117,19 +116,25 @@ int run(const Options& options) {
     signal(SIGPIPE, SIG_IGN);
 
     const std::string folder = phoneRemoteConfigDir();
-    const CertificateFiles tls = ensureSelfSignedCertificate(folder);
-    if (tls.created) std::fprintf(stderr, "phone-remote: made a self-signed certificate in %s\n", folder.c_str());
+    // The certificate names what the address line will show, so a phone
+    // that opens it accepts the certificate.
+    const std::string phoneAddress = addressForPhones(options.bind);
+    char hostName[kLongestHostName + 1] = {};
+    if (gethostname(hostName, kLongestHostName) != 0) hostName[0] = '\0';
+    const CertificateFiles tls = ensureSelfSignedCertificate(folder, certificateNamesFor(phoneAddress, hostName));
+    if (tls.created) {
+        std::fprintf(stderr, "phone-remote: made a self-signed certificate in %s (%s)\n", folder.c_str(), tls.why.c_str());
+    }
     const std::string token = options.keepToken ? keptPairingToken(folder + "/token") : makePairingToken();
 
     UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
     ofLimitedLines log("phone-remote: %ld lines suppressed\n", kLogInterval, kLogBurst);
     RemoteBridge bridge(sink);
-    Poco::Net::initializeSSL();
     int status = 0;
     try {
         PageServer server({options.bind, options.port, token, tls.certificate, tls.privateKey}, bridge, log);
         const std::string url =
-            "https://" + addressForPhones(options.bind) + ":" + std::to_string(server.port()) + "/?t=" + token;
+            "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
         std::printf("sending to the sketch at %s:%d\n", options.sketchHost.c_str(), options.sketchPort);
         std::printf("%s", terminalQr(url, isatty(STDOUT_FILENO) != 0).c_str());
         std::printf("open %s on your phone\n", url.c_str());
@@ -138,13 +143,12 @@ int run(const Options& options) {
         int received = 0;
         sigwait(&signals, &received);
         server.stop();
-    } catch (const Poco::Exception& e) {
+    } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "phone-remote: cannot serve on %s port %d: %s\n", options.bind.c_str(), options.port,
-                     e.displayText().c_str());
+                     e.what());
         status = kExitCannotStart;
     }
     bridge.stop();
-    Poco::Net::uninitializeSSL();
     return status;
 }
 

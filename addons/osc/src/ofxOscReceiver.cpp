@@ -39,13 +39,13 @@ private:
 };
 
 ofxOscReceiver::ofxOscReceiver()
-    : droppedPackets("ofxOscReceiver: %ld more packets dropped\n", std::chrono::seconds(1), kDroppedLinesPerSecond) {
+    : droppedPackets("ofxOscReceiver: %ld more drops not reported\n", std::chrono::seconds(1), kDroppedLinesPerSecond) {
     pthread_mutex_init(&queueMutex, nullptr);
 }
 
 ofxOscReceiver::~ofxOscReceiver() {
     shutdown();
-    messageQueue.clear();
+    packetQueue.clear();
     pthread_mutex_destroy(&queueMutex);
 }
 
@@ -104,17 +104,21 @@ bool ofxOscReceiver::hasWaitingMessages() { return getNumWaitingMessages() > 0; 
 
 std::size_t ofxOscReceiver::getNumWaitingMessages() {
     QueueLock lock(*this);
-    return messageQueue.size();
+    return queuedMessages;
 }
 
 bool ofxOscReceiver::getNextMessage(ofxOscMessage* message) {
     std::unique_ptr<ofxOscMessage> front;  // deleted after the lock is let go
     QueueLock lock(*this);
-    if (messageQueue.empty()) {
+    if (queuedMessages == 0) {
         return false;
     }
-    front = std::move(messageQueue.front());
-    messageQueue.pop_front();
+    QueuedPacket& packet = packetQueue.front();
+    front = std::move(packet.messages[packet.next++]);
+    --queuedMessages;
+    if (packet.next == packet.messages.size()) {
+        packetQueue.pop_front();
+    }
     // Handing the arguments over instead of duplicating them keeps this
     // lock, and the main thread's share of the CPU, short.
     message->takeFrom(*front);
@@ -150,11 +154,35 @@ void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& re
     if (packet.messages.empty()) {
         return;
     }
-    // One lock per packet: a bundle's messages become visible together. An
-    // insertion at the end that fails to allocate leaves the queue as it was.
+    std::deque<QueuedPacket> dropped;  // freed after the lock is let go
+    if (!enqueue(packet.messages, &dropped)) {
+        reportDroppedPacket(remoteEndpoint, "packet", "larger than the queue");
+    } else if (!dropped.empty()) {
+        char host[IpEndpointName::ADDRESS_STRING_LENGTH];
+        remoteEndpoint.AddressAsString(host);
+        droppedPackets.print("ofxOscReceiver: queue full: dropped %zu waiting packet(s), oldest first, for one from %s:%d\n",
+                             dropped.size(), host, remoteEndpoint.port);
+    }
+}
+
+bool ofxOscReceiver::enqueue(Messages& messages, std::deque<QueuedPacket>* dropped) {
+    if (messages.size() > kMaxQueuedMessages) {
+        return false;
+    }
+    // One lock per packet: a bundle's messages become visible together, and
+    // are dropped together (a TUIO frame's alive, set and fseq belong
+    // together). An allocation that fails leaves the queue consistent, with
+    // the packet not queued.
     QueueLock lock(*this);
-    messageQueue.insert(messageQueue.end(), std::make_move_iterator(packet.messages.begin()),
-                        std::make_move_iterator(packet.messages.end()));
+    while (queuedMessages + messages.size() > kMaxQueuedMessages) {
+        dropped->push_back(std::move(packetQueue.front()));
+        queuedMessages -= dropped->back().messages.size() - dropped->back().next;
+        packetQueue.pop_front();
+    }
+    packetQueue.emplace_back();
+    packetQueue.back().messages = std::move(messages);
+    queuedMessages += packetQueue.back().messages.size();
+    return true;
 }
 
 void ofxOscReceiver::reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what,

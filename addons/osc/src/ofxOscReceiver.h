@@ -1,10 +1,13 @@
 // Listens for OSC packets on one UDP port on a thread of its own and queues
 // one ofxOscMessage per received message; the main thread takes them out.
 // Decoding is ofxOscDecodePacket's; this class owns the socket, the thread
-// and the queue. A packet that fails to decode (malformed, or memory ran out
-// while decoding it) is dropped whole; drops are reported on standard error
-// at most once a second, with a count of those in between, and that line
-// never waits for standard error.
+// and the queue. The queue holds at most kMaxQueuedMessages: a packet that
+// finds it full makes room by dropping the oldest waiting packets whole,
+// since the newest input is what a player sees answered. A packet that fails
+// to decode (malformed, or memory ran out while decoding it), or that alone
+// holds more than the queue, is dropped whole. Drops are reported on standard
+// error at most once a second, with a count of those in between, and that
+// line never waits for standard error.
 #pragma once
 
 #include <pthread.h>
@@ -13,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <ip/PacketListener.h>
 #include <ip/UdpSocket.h>
@@ -22,6 +26,12 @@
 
 class ofxOscReceiver : private PacketListener {
 public:
+    // Messages waiting at most. A sender faster than its consumer fills the
+    // queue and then loses its oldest packets, instead of growing it without
+    // end; a real peer (a tracker, a few phones) queues a few dozen a frame,
+    // and this holds many frames of those even while a frame is slow.
+    static constexpr std::size_t kMaxQueuedMessages = 1024;
+
     ofxOscReceiver();
     ~ofxOscReceiver() override;
     ofxOscReceiver(const ofxOscReceiver&) = delete;
@@ -39,8 +49,9 @@ public:
 
     bool hasWaitingMessages();
 
-    // Messages queued right now. A consumer that takes only this many per
-    // frame cannot be kept busy for ever by a fast sender.
+    // Messages queued right now, at most kMaxQueuedMessages. A consumer that
+    // takes only this many per frame cannot be kept busy for ever by a fast
+    // sender.
     std::size_t getNumWaitingMessages();
 
     // Moves the oldest queued message into *message, which must hold no
@@ -54,6 +65,18 @@ protected:
 
 private:
     void takeIn(const char* data, int size, const IpEndpointName& remoteEndpoint);
+    using Messages = std::vector<std::unique_ptr<ofxOscMessage>>;
+
+    // One received packet's messages; those before `next` have been taken.
+    struct QueuedPacket {
+        Messages messages;
+        std::size_t next = 0;
+    };
+
+    // Appends a packet's messages, first dropping the oldest waiting packets
+    // into *dropped (to be freed outside the lock) until they fit. False,
+    // and nothing changed, when the packet alone holds more than the queue.
+    bool enqueue(Messages& messages, std::deque<QueuedPacket>* dropped);
     void reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what, const char* reason);
 
     class QueueLock;
@@ -63,7 +86,8 @@ private:
     void releaseMutex();
     const std::string& hostText(const IpEndpointName& remoteEndpoint);
 
-    std::deque<std::unique_ptr<ofxOscMessage>> messageQueue;
+    std::deque<QueuedPacket> packetQueue;  // oldest first
+    std::size_t queuedMessages = 0;       // not yet taken, in packetQueue
     UdpListeningReceiveSocket* listenSocket = nullptr;
     pthread_t listenerThread{};
     pthread_mutex_t queueMutex;

@@ -2,10 +2,14 @@
 #include "ofUtils.h"
 
 #include <sys/time.h>  // Required for: gettimeofday()
+#include <unistd.h>    // Required for: STDOUT_FILENO
 
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
+#include <vector>
+
+#include "ofLimitedLines.h"
 
 namespace {
 
@@ -48,12 +52,22 @@ void ofLog(int level, const char* format, ...) {
     if (level < currentLogLevel) {
         return;
     }
-    std::printf("%s", logPrefix(level));
+    // One write per message, never waiting for standard output.
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    std::printf("\n");
+    std::string line = logPrefix(level);
+    if (length > 0) {
+        std::vector<char> text(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        line.append(text.data(), static_cast<std::size_t>(length));
+    }
+    va_end(again);
+    line += '\n';
+    ofWriteLine(STDOUT_FILENO, line);
 }
 
 std::string ofToString(int value) {

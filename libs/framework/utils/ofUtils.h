@@ -28,7 +28,8 @@ int ofGetElapsedTimeMillis();
 float ofGetElapsedTimef();
 
 // printf-style message on standard output: a level prefix, the text, and a
-// newline, when level is at least the threshold.
+// newline, when level is at least the threshold. Written at once in one
+// write that never waits: lost and counted when standard output is full.
 void ofLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Decimal text of an integer.

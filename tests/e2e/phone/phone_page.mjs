@@ -4,8 +4,10 @@
 // overrides). Checks what reaches the sketch in its standard output file.
 //
 // usage: node phone_page.mjs <page url with token> <sketch stdout file> <scratch dir>
-// Prints one line per step; exits non-zero on the first failure.
-import { readFileSync } from "node:fs";
+// Prints one line per step; exits non-zero on the first failure. After the
+// fingers lift it prints "fingers lifted" and waits for <scratch>/discs-seen
+// (the caller's screenshot of what they left) before it presses clear.
+import { existsSync, readFileSync } from "node:fs";
 import puppeteer from "puppeteer-core";
 
 const [pageUrl, sketchOut, scratch] = process.argv.slice(2);
@@ -117,6 +119,11 @@ try {
   console.log(`cursors echoed: ${cursorEchoes.join(" | ")}`);
   // Lift both fingers: the particles stay where they fell, for the screenshot.
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  console.log("fingers lifted");
+
+  await pollUntil("the screenshot of the discs", () => existsSync(`${scratch}/discs-seen`));
+  await page.click("#clear");
+  console.log("clear pressed");
 
   await page.close();
 } finally {

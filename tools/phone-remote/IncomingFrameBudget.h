@@ -1,16 +1,17 @@
-// How many frames a client may send: a token bucket refilled at `rate` per
-// second up to `burst`. Enough for a page that sends every touch move and
-// every motion event (both at most a few hundred a second on real phones),
-// while a flood is cut off.
+// The budget for frames coming in from one page: a token bucket refilled at
+// `rate` per second up to `burst`. Enough for a page that sends every touch
+// move and every motion event (both at most a few hundred a second on real
+// phones), while a flood is cut off. (Frames going out to the sketch are
+// paced by OutgoingFramePacer.)
 #pragma once
 
 #include <chrono>
 
-class FrameBudget {
+class IncomingFrameBudget {
 public:
     using Clock = std::chrono::steady_clock;
 
-    FrameBudget(double ratePerSecond, double burst) : rate_(ratePerSecond), burst_(burst), tokens_(burst) {}
+    IncomingFrameBudget(double ratePerSecond, double burst) : rate_(ratePerSecond), burst_(burst), tokens_(burst) {}
 
     // Takes one frame's worth; false when the budget is spent.
     bool take(Clock::time_point now) {

@@ -1,14 +1,15 @@
-// Keeps a stream of sends to at most one per period: a send that comes early
-// is held until the period since the last one has passed.
+// Paces the frames going out to the sketch: at most one send per period; a
+// send that comes early is held until the period since the last one has
+// passed. (Frames coming in from a page are limited by IncomingFrameBudget.)
 #pragma once
 
 #include <chrono>
 
-class FramePacer {
+class OutgoingFramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit FramePacer(Clock::duration period) : period_(period) {}
+    explicit OutgoingFramePacer(Clock::duration period) : period_(period) {}
 
     // The earliest moment the next send may go.
     Clock::time_point nextAllowed() const { return last_ + period_; }

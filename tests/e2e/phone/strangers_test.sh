@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# phone-remote's doors against strangers, with the real program and no
+# sketch (an OSC tap stands in for it): 100 connections without the token,
+# held open a byte every 2 s at the TLS handshake or in the request line and
+# reopened as soon as they are closed, from ten addresses; a phone with the
+# token still gets the page, opens its WebSocket and plays; Ctrl-C ends the
+# program at once with status 0 while the strangers hold on. Then the
+# certificate: what phones require of it, and a key that no longer matches
+# it is replaced, with a line saying so.
+# usage: strangers_test.sh <phone-remote>
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../lib.sh"
+PHONE_REMOTE=$1
+STRANGERS=100
+STRANGER_ADDRESSES=10
+
+source "$HERE/remote_lib.sh"
+start_tap 9
+export XDG_CONFIG_HOME="$E2E_TMP/config"
+CONFIG="$XDG_CONFIG_HOME/particles-phone-remote"
+
+start_remote
+python3 "$HERE/strangers.py" "$PORT" "$STRANGERS" "$STRANGER_ADDRESSES" "$E2E_TMP/strangers.ready" &
+STRANGERS_PID=$!
+E2E_PIDS+=("$STRANGERS_PID")
+wait_until 20 test -s "$E2E_TMP/strangers.ready" || fail "the strangers did not get in"
+
+# The phone: the page and the WebSocket, then a touch that reaches the tap.
+python3 "$HERE/phone_client.py" "$URL" 10 || fail "the phone with the token was locked out"
+wait_until 10 grep -q "^#bundle$" "$E2E_TMP/tap.log" || fail "the phone's touch did not reach the sketch"
+
+stop_remote "with $STRANGERS strangers connected"
+kill "$STRANGERS_PID"
+
+# What phones require: the address in subjectAltName, serverAuth, at most
+# 825 days.
+text=$(openssl x509 -in "$CONFIG/cert.pem" -noout -text)
+grep -q "IP Address:127.0.0.1" <<<"$text" || fail "subjectAltName lacks 127.0.0.1: $text"
+grep -q "TLS Web Server Authentication" <<<"$text" || fail "no serverAuth"
+openssl x509 -in "$CONFIG/cert.pem" -noout -checkend $((825 * 86400)) >/dev/null &&
+    fail "valid for longer than 825 days"
+
+# A key that is not the certificate's (a write cut short between the two
+# files): replaced at the next start, which says so, and phones get in.
+openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$CONFIG/key.pem" 2>/dev/null
+start_remote
+grep -q "made a self-signed certificate in .* (the key does not match the certificate)" "$E2E_TMP/remote.err" ||
+    fail "no line about the replaced pair: $(cat "$E2E_TMP/remote.err")"
+python3 "$HERE/phone_client.py" "$URL" 10 >/dev/null || fail "no phone gets in after the pair was replaced"
+stop_remote "after the pair was replaced"
+echo "PASS"

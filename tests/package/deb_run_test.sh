@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The packaged programs, unpacked from the particles package that deb_test.sh
+# made and started from elsewhere: the tools answer --help with their usage,
+# the sketch shows its first frame and ends on Escape.
+# usage: deb_run_test.sh <debs dir>
+source "$(dirname "$0")/../e2e/lib.sh"
+shopt -s nullglob
+runtime_debs=("$1"/particles_*_amd64.deb)
+shopt -u nullglob
+[ ${#runtime_debs[@]} = 1 ] || fail "no particles package in $1"
+RUNTIME=$E2E_TMP/runtime
+dpkg-deb -x "${runtime_debs[0]}" "$RUNTIME"
+
+cd /
+for tool in osc-play phone-remote; do
+    out=$("$RUNTIME/usr/bin/$tool" --help) || fail "$tool --help fails"
+    [[ "$out" == "usage: $tool"* ]] || fail "$tool --help prints no usage"
+done
+start_xvfb
+start_app "$RUNTIME/usr/bin/particles"
+wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the packaged sketch showed no first frame"
+escape_ends_within 5
+echo "PASS"

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Packs the plain build with CPack into the two Debian packages, in <debs
+# dir>, and checks them as Debian would: the files each holds, the desktop
+# entry, that every library the programs load is a declared dependency,
+# lintian without errors, and no trace of this tree. deb_run_test.sh then
+# starts the packaged programs.
+# usage: deb_test.sh <source dir> <plain build dir> <debs dir>
+source "$(dirname "$0")/../e2e/lib.sh"
+SRC=$(readlink -f "$1")
+BUILD=$2
+DEBS=$3
+
+rm -rf "$DEBS"
+(cd "$BUILD" && cpack -G DEB -B "$DEBS") >"$E2E_TMP/cpack.log" 2>&1 || fail "cpack: $(tail -n 20 "$E2E_TMP/cpack.log")"
+shopt -s nullglob
+runtime_debs=("$DEBS"/particles_*_amd64.deb)
+dev_debs=("$DEBS"/particles-dev_*_amd64.deb)
+shopt -u nullglob
+[ ${#runtime_debs[@]} = 1 ] && [ ${#dev_debs[@]} = 1 ] || fail "expected one particles and one particles-dev package: $(ls "$DEBS")"
+RUNTIME_DEB=${runtime_debs[0]}
+DEV_DEB=${dev_debs[0]}
+RUNTIME=$E2E_TMP/runtime
+DEV=$E2E_TMP/dev
+dpkg-deb -x "$RUNTIME_DEB" "$RUNTIME"
+dpkg-deb -x "$DEV_DEB" "$DEV"
+
+# What each package holds.
+MULTIARCH=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+expect_files() {
+    local root=$1
+    shift
+    local f
+    for f in "$@"; do
+        [ -f "$root/$f" ] || fail "$(basename "$root") package lacks $f"
+    done
+}
+expect_files "$RUNTIME" usr/bin/particles usr/bin/osc-play usr/bin/phone-remote \
+    usr/share/applications/particles.desktop usr/share/icons/hicolor/scalable/apps/particles.svg \
+    usr/share/doc/particles/copyright
+expect_files "$DEV" usr/include/particles/ofBaseApp.h usr/include/particles/ofAppRunner.h \
+    usr/include/particles/ofGraphics.h usr/include/particles/ofxOscReceiver.h \
+    "usr/lib/$MULTIARCH/libparticles-framework.a" "usr/lib/$MULTIARCH/libparticles-osc.a" \
+    "usr/lib/$MULTIARCH/cmake/Particles/ParticlesConfig.cmake" usr/bin/particles-new-sketch \
+    usr/share/doc/particles-dev/copyright
+for program in particles osc-play phone-remote; do
+    [ -x "$RUNTIME/usr/bin/$program" ] || fail "$program is not executable"
+done
+# Headers go in one flat folder; a module's private subfolder stays out.
+[ -z "$(find "$DEV/usr/include/particles" -mindepth 1 -type d)" ] || fail "the headers have subfolders"
+
+# The desktop entry is valid and starts the packaged sketch with its icon.
+desktop=$RUNTIME/usr/share/applications/particles.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+[ "$(sed -n 's/^Exec=//p' "$desktop")" = "particles" ] || fail "the desktop entry does not start particles"
+[ -f "$RUNTIME/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$desktop").svg" ] ||
+    fail "the desktop entry's icon is not in the package"
+
+# Every shared library the programs need comes from a package that particles
+# depends on, so installing it pulls them all in.
+known_libraries=$(ldconfig -p)
+depends=$(dpkg-deb -f "$RUNTIME_DEB" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g')
+for program in particles osc-play phone-remote; do
+    while read -r library; do
+        path=$(awk -v lib="$library" '$1 == lib && /x86-64/ {print $NF; exit}' <<<"$known_libraries")
+        [ -n "$path" ] || fail "$program needs $library, which is not installed here"
+        owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null || true)
+        owner=${owner%%:*}
+        [ -n "$owner" ] || fail "no package owns $path"
+        grep -qx "$owner" <<<"$depends" || fail "$program needs $library from $owner, which is not a dependency"
+    done < <(readelf -d "$RUNTIME/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+done
+dpkg-deb -f "$DEV_DEB" Depends | grep -q "libpoco-dev" || fail "particles-dev does not depend on the libraries' headers"
+
+# Debian's own checks.
+lintian --fail-on error "$RUNTIME_DEB" "$DEV_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
+    { cat "$E2E_TMP/lintian.log" >&2; fail "lintian reports errors"; }
+
+# Nothing installed points into this tree.
+if grep -rlF "$SRC" "$RUNTIME" "$DEV" >&2; then
+    fail "packaged files name the source tree $SRC"
+fi
+
+echo "PASS"
