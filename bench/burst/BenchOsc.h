@@ -15,32 +15,8 @@
 
 #include <osc/OscOutboundPacketStream.h>
 
-#include "ofAppBaseWindow.h"
-#include "ofAppRunner.h"
-
-// The sketch's OSC path asks the window for its size and nothing else: a
-// 1024x768 window as far as it can tell, without a display.
-inline void useSizeOnlyWindow() {
-    class SizeOnlyWindow : public ofAppBaseWindow {
-    public:
-        ofPoint getWindowSize() override { return ofPoint(1024, 768); }
-    };
-    static SizeOnlyWindow window;
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-}
-
-inline int freeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    socklen_t len = sizeof addr;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        throw std::runtime_error("no free port");
-    }
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+#include "FreeUdpPort.h"     // the tests' own, shared
+#include "SizeOnlyWindow.h"  // the tests' own, shared
 
 class LoopbackUdp {
 public:

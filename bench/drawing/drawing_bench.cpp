@@ -1,6 +1,7 @@
 // CPU time of the drawing module's hot calls, each beside a baseline that
 // draws the same geometry with plain GL calls: a 22-gon circle (filled and
-// outlined), a Catmull-Rom curve per segment (the sketch's trail), and the
+// outlined; on the window, of radius 0, and below the window, the last two
+// being what the module leaves out), a Catmull-Rom curve per segment (the sketch's trail), and the
 // sketch's two status lines. The ratios (see run.sh) are the module's
 // overhead; the GL work itself is the same on both sides.
 //
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GlutTestWindow.h"
@@ -41,12 +43,26 @@ float circleY(int i) { return static_cast<float>(40 + (i * 53) % 680); }
 
 // --- circles ------------------------------------------------------------
 
+// Where the circles go (the benchmarks' second argument): radius 10 on the
+// window; radius 0 on the window (the sketch's trail under mouse play); radius
+// 20 a little below the window (its old trail under phone play).
+enum Placement { kOnWindow = 0, kRadiusZero = 1, kBelowWindow = 2 };
+
+float circleRadius(int placement) {
+    return placement == kRadiusZero ? 0.0f : (placement == kBelowWindow ? 20.0f : 10.0f);
+}
+float placedY(int placement, int i) {
+    return placement == kBelowWindow ? static_cast<float>(kHeight + 100) + circleY(i) : circleY(i);
+}
+
 void BM_ofCircle(benchmark::State& state) {
     beginFrame();
     state.range(0) ? ofFill() : ofNoFill();
+    const auto placement = static_cast<int>(state.range(1));
+    const float r = circleRadius(placement);
     int i = 0;
     for (auto _ : state) {
-        ofCircle(circleX(i), circleY(i), 10.0f);
+        ofCircle(circleX(i), placedY(placement, i), r);
         ++i;
     }
     glFinish();
@@ -63,12 +79,14 @@ void BM_glCircle(benchmark::State& state) {
         unit[k * 2 + 1] = sinf(step * static_cast<float>(k));
     }
     const GLenum mode = state.range(0) ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
+    const auto placement = static_cast<int>(state.range(1));
+    const float r = circleRadius(placement);
     int i = 0;
     for (auto _ : state) {
-        const float x = circleX(i), y = circleY(i);
+        const float x = circleX(i), y = placedY(placement, i);
         for (int k = 0; k < kCircleResolution; ++k) {
-            scaled[k * 2] = 10.0f * unit[k * 2] + x;
-            scaled[k * 2 + 1] = 10.0f * unit[k * 2 + 1] + y;
+            scaled[k * 2] = r * unit[k * 2] + x;
+            scaled[k * 2 + 1] = r * unit[k * 2 + 1] + y;
         }
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, scaled);
@@ -196,8 +214,17 @@ void BM_glBitmapString(benchmark::State& state) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-BENCHMARK(BM_ofCircle)->ArgName("filled")->Arg(1)->Arg(0);
-BENCHMARK(BM_glCircle)->ArgName("filled")->Arg(1)->Arg(0);
+// Filled or not, and where.
+void circleCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"filled", "at"});
+    const std::pair<int, int> cases[] = {
+        {1, kOnWindow}, {0, kOnWindow}, {1, kRadiusZero}, {1, kBelowWindow}, {0, kBelowWindow}};
+    for (const auto& c : cases) {
+        b->Args({c.first, c.second});
+    }
+}
+BENCHMARK(BM_ofCircle)->Apply(circleCases);
+BENCHMARK(BM_glCircle)->Apply(circleCases);
 BENCHMARK(BM_ofCurveSegment);
 BENCHMARK(BM_glCurveSegment);
 BENCHMARK(BM_ofCurveVerticesOnly);

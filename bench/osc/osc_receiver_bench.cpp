@@ -6,9 +6,6 @@
 //   osc_receiver_bench [repetitions [scenario]]
 // Repetitions default to 5 and figures are medians, with the range of
 // delivered counts; scenario 1, 2 or 3 runs only that one.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +23,7 @@
 #include <osc/OscOutboundPacketStream.h>
 #include <osc/OscPacketListener.h>
 
+#include "FreeUdpPort.h"  // the tests' own, shared
 #include "ofxOscReceiver.h"
 
 namespace {
@@ -43,19 +41,6 @@ constexpr std::size_t kMessageBufferSize = 64;
 
 std::int64_t nanosSince(Clock::time_point origin) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - origin).count();
-}
-
-int freeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    socklen_t len = sizeof addr;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        throw std::runtime_error("no free port");
-    }
-    close(fd);
-    return ntohs(addr.sin_port);
 }
 
 int sequenceOf(const osc::ReceivedMessage& m) {

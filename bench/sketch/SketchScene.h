@@ -49,9 +49,13 @@ inline Play playFromArgs(int argc, char** argv) {
     if (std::strcmp(argv[4], "phone") == 0) {
         return Play::Phone;
     }
-    std::fprintf(stderr, "usage: %s <trail points> [frames] [warm-up frames] [mouse|phone]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <trail points> [frames] [warm-up frames] [mouse|phone] [keep-heap]\n", argv[0]);
     std::exit(2);
 }
+
+// "keep-heap" as the fifth argument: the program keeps freed heap memory, as
+// the sketch's own main() asks.
+inline bool keepHeapFromArgs(int argc, char** argv) { return argc > 5 && std::strcmp(argv[5], "keep-heap") == 0; }
 
 struct Scene {
     std::vector<Point> trail;

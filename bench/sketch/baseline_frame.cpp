@@ -3,8 +3,11 @@
 // order (smoothing bracket around the curve and the first trail circle, one
 // glDrawArrays per circle from a scaled 22-point unit table, one line strip
 // for the curve and one for the particles, one glBitmap per character). The
-// yardstick the sketch's frame cost and memory are compared against.
-// usage: bench_baseline_frame <trail points> [frames] [warm-up frames] [mouse|phone]
+// yardstick the sketch's frame cost and memory are compared against. With
+// "keep-heap" it takes the sketch's heap policy (ofKeepFreedHeapMemory, the
+// one function of the framework it calls), so that a ratio against it shows
+// what the framework's drawing saves and not what the allocator saves.
+// usage: bench_baseline_frame <trail points> [frames] [warm-up frames] [mouse|phone] [keep-heap]
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
@@ -14,6 +17,7 @@
 
 #include "FrameMeter.h"
 #include "SketchScene.h"
+#include "ofAppRunner.h"         // Required for: ofKeepFreedHeapMemory()
 #include "ofBitmapFontGlyphs.h"  // the glyph table only, linked as data
 
 float accel[3] = {0.0f, 0.0f, 0.0f};  // the tilt; external, so nothing folds it away
@@ -187,6 +191,9 @@ int main(int argc, char** argv) {
     int trail = 0, frames = 0, warmup = 0;
     FrameMeter::parseArgs(argc, argv, &trail, &frames, &warmup);
     const sketchscene::Play play = sketchscene::playFromArgs(argc, argv);
+    if (sketchscene::keepHeapFromArgs(argc, argv)) {
+        ofKeepFreedHeapMemory();
+    }
     const sketchscene::Tilt tilt = sketchscene::tiltFor(play);
     accel[0] = tilt.down;
     accel[1] = tilt.sideways;

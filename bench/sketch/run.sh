@@ -4,10 +4,14 @@
 # always submitted it (bench_baseline_frame), for 600 particles and two ways
 # of playing: mouse (tilt 0) with trails of 0, 1,000 and 10,000 points, and
 # phone (a steady tilt, the old trail pushed below the window) with 1,000 and
-# 10,000. Each scene runs with llvmpipe threaded (its default) and on one
-# thread (LP_NUM_THREADS=0). The two programs run under one Xvfb, alternated,
-# each configuration in a process of its own so the peak memory is per
-# configuration; the medians over the rounds are tabled.
+# 10,000. The baseline runs twice: with the C library's default heap, and with
+# the heap policy the sketch's main() chooses ("kept"), so that a ratio
+# against the second is the framework's drawing alone. Each scene runs with
+# llvmpipe threaded (its default), on one thread (LP_NUM_THREADS=0), and
+# threaded behind Mesa's GL thread (mesa_glthread=true). The three programs
+# run under one Xvfb, in turn, each configuration in a process of its own so
+# the peak memory is per configuration; the medians over the rounds are
+# tabled.
 # usage: bench/sketch/run.sh <build dir> [rounds]
 set -euo pipefail
 BUILD=${1:-build-bench-sketch}
@@ -19,7 +23,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 SCENES=("mouse 0" "mouse 1000" "mouse 10000" "phone 1000" "phone 10000")
-THREADING=(threaded single)
+THREADING=(threaded single glthread)
+PROGRAMS=(sketch baseline kept)
 # Measured and warm-up frames per trail length: a few seconds per process.
 declare -A FRAMES=([0]=400 [1000]=100 [10000]=25)
 declare -A WARMUP=([0]=30 [1000]=10 [10000]=5)
@@ -30,32 +35,39 @@ trap 'rm -rf "$OUT"' EXIT
 run() {  # run <program> <threading> <play> <trail> [frames warm-up]
     local prog=$1 threading=$2 play=$3 n=$4
     local frames=${5:-${FRAMES[$n]}} warmup=${6:-${WARMUP[$n]}}
-    if [ "$threading" = single ]; then
-        LP_NUM_THREADS=0 "$BIN/bench_${prog}_frame" "$n" "$frames" "$warmup" "$play"
-    else
-        "$BIN/bench_${prog}_frame" "$n" "$frames" "$warmup" "$play"
+    local cmd=("$BIN/bench_${prog}_frame" "$n" "$frames" "$warmup" "$play")
+    if [ "$prog" = kept ]; then
+        cmd=("$BIN/bench_baseline_frame" "$n" "$frames" "$warmup" "$play" keep-heap)
     fi
+    case $threading in
+        single) LP_NUM_THREADS=0 "${cmd[@]}" ;;
+        glthread) mesa_glthread=true "${cmd[@]}" 2>/dev/null ;;  # Mesa announces the override on stderr
+        *) "${cmd[@]}" ;;
+    esac
 }
 
-# The two programs must draw the same picture: compare a short run's last frame.
-for scene in "${SCENES[@]}"; do
-    read -r play n <<<"$scene"
-    SKETCH_BENCH_DUMP="$OUT/sketch.rgb" run sketch threaded "$play" "$n" 3 2 >/dev/null
-    SKETCH_BENCH_DUMP="$OUT/baseline.rgb" run baseline threaded "$play" "$n" 3 2 >/dev/null
-    if cmp -s "$OUT/sketch.rgb" "$OUT/baseline.rgb"; then
-        echo "$play $n: sketch and baseline frames identical" >>"$OUT/pictures"
-    else
-        echo "$play $n: sketch and baseline frames DIFFER" >>"$OUT/pictures"
-    fi
+# The programs must draw the same picture: compare a short run's last frame.
+for threading in "${THREADING[@]}"; do
+    for scene in "${SCENES[@]}"; do
+        read -r play n <<<"$scene"
+        for prog in "${PROGRAMS[@]}"; do
+            SKETCH_BENCH_DUMP="$OUT/$prog.rgb" run "$prog" "$threading" "$play" "$n" 3 2 >/dev/null
+        done
+        if cmp -s "$OUT/sketch.rgb" "$OUT/baseline.rgb" && cmp -s "$OUT/sketch.rgb" "$OUT/kept.rgb"; then
+            echo "$threading $play $n: sketch and baseline frames identical" >>"$OUT/pictures"
+        else
+            echo "$threading $play $n: sketch and baseline frames DIFFER" >>"$OUT/pictures"
+        fi
+    done
 done
 
-# Which program goes first alternates from round to round.
+# The order of the programs turns from round to round.
 for round in $(seq "$ROUNDS"); do
     for threading in "${THREADING[@]}"; do
         for scene in "${SCENES[@]}"; do
             read -r play n <<<"$scene"
-            order=(sketch baseline)
-            [ $((round % 2)) -eq 0 ] && order=(baseline sketch)
+            shift_by=$((round % ${#PROGRAMS[@]}))
+            order=("${PROGRAMS[@]:shift_by}" "${PROGRAMS[@]:0:shift_by}")
             for prog in "${order[@]}"; do
                 run "$prog" "$threading" "$play" "$n" >"$OUT/$prog-$threading-$play-$n-$round"
             done
@@ -76,25 +88,30 @@ def read(path):
 def runs(prog, threading, play, n):
     return [read(os.path.join(out, f"{prog}-{threading}-{play}-{n}-{r}")) for r in range(1, rounds + 1)]
 
-def speedups(threading, play, n, key):
-    # Each round runs the two programs back to back: the median of the
-    # paired ratios shrugs off load that drifts over the run.
-    return [b[key] / s[key] for s, b in zip(runs("sketch", threading, play, n), runs("baseline", threading, play, n))]
+def ratios(num, den, threading, play, n, key):
+    # The programs of a round run back to back: the median of the paired
+    # ratios shrugs off load that drifts over the run.
+    return [b[key] / s[key] for s, b in zip(runs(den, threading, play, n), runs(num, threading, play, n))]
 
-print(f"\nmedians of {rounds} rounds, ms per frame. CPU: every thread of the process (the GL driver's "
-      "rasterizer threads included); main: the frame loop's thread. Speed-up: baseline / sketch, the median "
-      "of the per-round ratios, with their range. Peak: VmHWM, MiB.")
-print(f"{'llvmpipe':>8} {'play':>5} {'trail':>6} | {'sketch wall':>11} {'CPU':>7} {'main':>7} | "
-      f"{'base wall':>9} {'CPU':>7} {'main':>7} | {'wall x':>18} {'CPU x':>18} {'main x':>6} | "
-      f"{'sketch MiB':>10} {'base MiB':>8}")
-for threading in ("threaded", "single"):
+print(f"\nmedians of {rounds} rounds, ms per frame. wall: wall time; CPU: every thread of the process (the GL "
+      "driver's threads included). baseline: plain GL, default heap; kept: plain GL "
+      "with the sketch's heap policy. Speed-ups (wall, then CPU), medians of the per-round ratios with their "
+      "range: all = baseline / sketch; drawing = kept / sketch (what the framework's drawing saves); heap = "
+      "baseline / kept (what the heap policy saves). Peak: VmHWM, MiB.")
+print(f"{'llvmpipe':>8} {'play':>5} {'trail':>6} | {'sketch':>15} | {'baseline':>15} | {'kept':>15} | "
+      f"{'all wall':>16} {'drawing wall':>16} {'heap wall':>16} | {'all CPU':>5} {'draw CPU':>8} {'heap CPU':>8} | "
+      f"{'MiB sketch/base/kept':>20}")
+for threading in ("threaded", "single", "glthread"):
     for play, n in scenes:
-        s, b = runs("sketch", threading, play, n), runs("baseline", threading, play, n)
-        m = lambda rs, key: med(r[key] for r in rs)
-        wall, cpu, main = (speedups(threading, play, n, k) for k in ("wall_ms", "cpu_ms", "thread_ms"))
+        rs = {p: runs(p, threading, play, n) for p in ("sketch", "baseline", "kept")}
+        m = lambda p, key: med(r[key] for r in rs[p])
+        times = lambda p: f"{m(p, 'wall_ms'):7.2f} {m(p, 'cpu_ms'):7.2f}"
         spread = lambda xs: f"{med(xs):5.2f} ({min(xs):4.2f}-{max(xs):4.2f})"
-        print(f"{threading:>8} {play:>5} {int(n):>6} | {m(s, 'wall_ms'):>11.2f} {m(s, 'cpu_ms'):>7.2f} "
-              f"{m(s, 'thread_ms'):>7.2f} | {m(b, 'wall_ms'):>9.2f} {m(b, 'cpu_ms'):>7.2f} "
-              f"{m(b, 'thread_ms'):>7.2f} | {spread(wall):>18} {spread(cpu):>18} {med(main):>6.2f} | "
-              f"{m(s, 'peak_kb') / 1024:>10.1f} {m(b, 'peak_kb') / 1024:>8.1f}")
+        r = lambda num, den, key: ratios(num, den, threading, play, n, key)
+        print(f"{threading:>8} {play:>5} {int(n):>6} | {times('sketch'):>15} | {times('baseline'):>15} | "
+              f"{times('kept'):>15} | {spread(r('baseline', 'sketch', 'wall_ms')):>16} "
+              f"{spread(r('kept', 'sketch', 'wall_ms')):>16} {spread(r('baseline', 'kept', 'wall_ms')):>16} | "
+              f"{med(r('baseline', 'sketch', 'cpu_ms')):5.2f} {med(r('kept', 'sketch', 'cpu_ms')):8.2f} "
+              f"{med(r('baseline', 'kept', 'cpu_ms')):8.2f} | "
+              f"{m('sketch', 'peak_kb') / 1024:6.1f} {m('baseline', 'peak_kb') / 1024:6.1f} {m('kept', 'peak_kb') / 1024:6.1f}")
 PY

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     play = sketchscene::playFromArgs(argc, argv);
     meter = new FrameMeter(warmup, frames);
 
+    ofKeepFreedHeapMemory();  // as the sketch's main() does
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, sketchscene::kWidth, sketchscene::kHeight, OF_FULLSCREEN);
     ofRunApp(new MeasuredSketch);

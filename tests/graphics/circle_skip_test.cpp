@@ -1,9 +1,10 @@
 // Circles that cannot reach a pixel are not submitted: radius 0 filled, and
-// wholly outside the window under the matrices in force. Each case is drawn
-// twice on the same background, once through ofCircle and once by submitting
-// every circle's points as the GL always received them (the scratch table
-// ofCircle leaves behind, drawn with the same primitive and smoothing
-// bracket); the two pictures must be the same byte for byte.
+// wholly outside the window under the matrices in force. The GL counts the
+// primitives each circle submits; and each case is drawn twice on the same
+// background, once through ofCircle and once by submitting every circle's
+// points as the GL always received them (the scratch table ofCircle leaves
+// behind, drawn with the same primitive and smoothing bracket); the two
+// pictures must be the same byte for byte.
 #define GL_GLEXT_PROTOTYPES 1  // Required for: the GL 2.0 program calls
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -124,6 +125,62 @@ TEST_F(CircleSkipTest, EveryLookAndPlacementDrawsTheSamePictureAsSubmittingEvery
                                             << inkedPixels(reference);
         }
     }
+}
+
+// The pictures above would match whether or not anything is left out; here the
+// GL counts what reaches it. A fan of 22 points is 20 triangles and a loop 22
+// lines; a circle left out is none.
+constexpr GLuint kFanTriangles = kPoints - 2;
+constexpr GLuint kLoopLines = kPoints;
+
+GLuint primitivesSubmitted(const std::function<void()>& draw) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return count;
+}
+
+TEST_F(CircleSkipTest, OnlyCirclesThatCannotReachAPixelAreLeftOut) {
+    struct Case {
+        const char* name;
+        bool filled;
+        float x, y, r;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"filled, radius 0", true, 300.0f, 200.0f, 0.0f, true},
+        {"filled, negative zero radius", true, 300.5f, 200.25f, -0.0f, true},
+        {"outlined, radius 0 (a loop still reaches its pixel)", false, 300.0f, 200.0f, 0.0f, false},
+        {"filled, inside", true, 512.0f, 384.0f, 40.0f, false},
+        {"outlined, across the left edge", false, 5.0f, 300.0f, 30.0f, false},
+        {"filled, a pixel clear of the left edge (inside the margin)", true, -31.0f, 300.0f, 30.0f, false},
+        {"filled, far above", true, 300.0f, -5000.0f, 30.0f, true},
+        {"outlined, far right", false, 90000.0f, 300.0f, 30.0f, true},
+        {"filled, negative radius outside", true, -100.0f, 100.0f, -30.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.filled ? ofFill() : ofNoFill();
+        const GLuint submitted = primitivesSubmitted([&] { ofCircle(c.x, c.y, c.r); });
+        EXPECT_EQ(submitted, c.leftOut ? 0u : (c.filled ? kFanTriangles : kLoopLines));
+    }
+    ofFill();
+
+    // Outside as given, judged under the matrix of the call: moved into the
+    // window it is drawn, moved further out it is left out.
+    glTranslatef(2000.0f, 0.0f, 0.0f);
+    EXPECT_EQ(primitivesSubmitted([] { ofCircle(-1500.0f, 300.0f, 30.0f); }), kFanTriangles);
+    glTranslatef(-4000.0f, 0.0f, 0.0f);
+    EXPECT_EQ(primitivesSubmitted([] { ofCircle(-100.0f, 300.0f, 30.0f); }), 0u);
+    // Radius 0 drawn as points still puts a point on screen.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+    EXPECT_EQ(primitivesSubmitted([] { ofCircle(300.0f, 200.0f, 0.0f); }), kFanTriangles);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 // A sketch may move the model-view between circles: each circle is judged

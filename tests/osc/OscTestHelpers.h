@@ -7,14 +7,12 @@
 
 #include <ip/UdpSocket.h>
 
+#include "FreeUdpPort.h"
 #include "OscPackets.h"
 #include "Poll.h"
 #include "ofxOscMessage.h"
 
 class ofxOscReceiver;
-
-// A UDP port that was free a moment ago (the kernel's choice for port 0).
-int freeUdpPort();
 
 // Takes messages until count have arrived or the deadline passes.
 std::vector<ofxOscMessage> takeMessages(ofxOscReceiver& receiver, std::size_t count);

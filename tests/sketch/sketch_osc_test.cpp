@@ -15,23 +15,12 @@
 #include "Poll.h"
 #include "StderrPipe.h"
 #include "ofAppRunner.h"
+#include "SizeOnlyWindow.h"
 #include "SketchFixture.h"
 
 namespace {
 
 constexpr int kPort = testApp::kOscPort;
-
-// A 1024x768 window as far as the sketch can tell, without a display: the OSC
-// path only asks the window for its size.
-class SizeOnlyWindow : public ofAppBaseWindow {
-public:
-    ofPoint getWindowSize() override { return ofPoint(1024, 768); }
-};
-
-void useSizeOnlyWindow() {
-    static SizeOnlyWindow window;
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-}
 
 // The sketch with a hook into its drags: an OSC cursor's drag is the sketch's
 // own virtual mouseDragged, called while the update works through the queue.

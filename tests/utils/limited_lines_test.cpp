@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CaptureStream.h"
+#include "Poll.h"
 #include "StderrPipe.h"
 #include "ofLimitedLines.h"
 #include "ofRateLimit.h"
@@ -46,6 +47,22 @@ TEST(LimitedLines, WritesTheBurstThenCountsTheRestBeforeItsNextLine) {
     CaptureStream capture(CaptureStream::Stderr);
     for (int i = 1; i <= 5; ++i) channel.print("line %d\n", i);
     EXPECT_EQ(capture.text(), "line 1\nline 2\n");
+}
+
+TEST(LimitedLines, TheFirstLineOfTheNextIntervalSaysHowManyWereHeldBack) {
+    constexpr auto kInterval = milliseconds(300);
+    ofLimitedLines channel("test: %ld more lines held back\n", kInterval, 2);
+    CaptureStream capture(CaptureStream::Stderr);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 5; ++i) channel.print("line %d\n", i);
+    const auto burstEnd = std::chrono::steady_clock::now();
+    if (burstEnd - start >= kInterval) {
+        GTEST_SKIP() << "the machine stalled for a whole interval within five calls";
+    }
+    // The interval began with line 1, no later than burstEnd.
+    ASSERT_TRUE(pollUntil([&] { return std::chrono::steady_clock::now() >= burstEnd + kInterval; }));
+    channel.print("line 6\n");
+    EXPECT_EQ(capture.text(), "line 1\nline 2\ntest: 3 more lines held back\nline 6\n");
 }
 
 TEST(LimitedLines, AFullStandardErrorCostsTheLineNotTheWait) {

@@ -9,7 +9,6 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kAnyAddress = "0.0.0.0";
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr std::uint32_t kLinkLocalMask = 0xffff0000;  // 169.254.0.0/16
 constexpr std::uint32_t kLinkLocalNet = 0xa9fe0000;

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The bind address that serves on every IPv4 interface.
+constexpr const char* kAnyAddress = "0.0.0.0";
+
 // With a specific bind address, that address; with "0.0.0.0", the first
 // IPv4 address of an interface that is up and not loopback or link-local,
 // and 127.0.0.1 when there is none.

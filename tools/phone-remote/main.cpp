@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kDefaultPagePort = 8443;
 constexpr const char* kDefaultSketch = "127.0.0.1:12345";
-constexpr const char* kAnyAddress = "0.0.0.0";
 constexpr int kMaxPort = 65535;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;

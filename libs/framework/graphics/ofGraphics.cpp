@@ -10,7 +10,6 @@
 
 #include "ofAppRunner.h"
 #include "ofDrawSkipping.h"
-#include "ofFrameMemory.h"
 #include "ofGraphicsState.h"
 
 bool bSmoothHinted = false;
@@ -94,7 +93,6 @@ void startSmoothing() {
 }
 
 void ofSetupGraphicDefaults() {
-    ofKeepFrameMemory();
     glEnableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);

@@ -1,9 +1,14 @@
 // ofDrawSkipping: recognises draws that cannot produce a fragment, so the
 // drawing calls can leave them out and the frame is the same pixel for pixel.
-// Every answer is taken from the GL state in force at the call (matrices,
-// viewport, render and polygon modes, vertex programs), so a sketch that mixes
-// its own GL calls between framework calls sees what it would have seen with
-// every draw submitted. Private to the graphics module.
+// What the module keeps itself decides first and costs no GL call: a circle
+// with a radius that lies inside the frame's drawing area is never a
+// candidate. For a candidate the rest is taken from the GL state in force at
+// the call (matrices, viewport, render and polygon modes, vertex programs),
+// which a sketch may change with its own GL calls between framework calls and
+// the module cannot see; so the sketch sees what it would have seen with every
+// draw submitted. Those queries cost less than the draw they save, with
+// llvmpipe threaded or not and behind Mesa's GL thread (bench/README.md,
+// "Drawing"). Private to the graphics module.
 #pragma once
 
 // A filled circle of radius 0 is a fan of triangles with no area: nothing to
