@@ -3,6 +3,7 @@
 // sketch that must not hold the pages up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -39,15 +40,21 @@ bool pollUntilOpens(RemoteBridge& bridge) {
     return pollUntil([&] { return bridge.open("again").has_value(); });
 }
 
-// A sketch that does not take its datagrams: every send blocks until released.
+// A sketch that does not take its datagrams: every send blocks until
+// released; what was sent is kept.
 class StuckSink : public PacketSink {
 public:
-    void send(const char*, std::size_t) override {
+    void send(const char* data, std::size_t size) override {
         entered_ = true;
         std::unique_lock<std::mutex> lock(mutex_);
         released_.wait(lock, [&] { return free_; });
+        addresses_.push_back(decodePacket(std::vector<char>(data, data + size)).front().getAddress());
     }
     bool entered() const { return entered_; }
+    bool sent(const std::string& address) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::find(addresses_.begin(), addresses_.end(), address) != addresses_.end();
+    }
     void release() {
         std::lock_guard<std::mutex> lock(mutex_);
         free_ = true;
@@ -59,6 +66,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool free_ = false;
+    std::vector<std::string> addresses_;  // the first message's of each packet
 };
 
 }  // namespace
@@ -220,6 +228,22 @@ TEST(RemoteBridge, AClearRequestBecomesTheClearMessage) {
     bridge.clear(*page);  // after its page closed: nothing
     EXPECT_TRUE(pollUntilOpens(bridge));
     EXPECT_EQ(sink.count(), 1u);
+}
+
+TEST(RemoteBridge, AClearRequestedJustBeforeThePageClosesStillGoesOut) {
+    StuckSink sink;
+    RemoteBridge bridge(sink);
+    const auto busy = bridge.open("p");
+    bridge.touches(*busy, touches({{1, 0.1f, 0.1f}}));
+    ASSERT_TRUE(pollUntil([&] { return sink.entered(); }));
+    // While the sender is inside send, a page asks to clear and goes at once,
+    // as a page does that is closed right after its button was pressed.
+    const auto page = bridge.open("q");
+    ASSERT_TRUE(page);
+    bridge.clear(*page);
+    bridge.close(*page);
+    sink.release();
+    EXPECT_TRUE(pollUntil([&] { return sink.sent("/particles/clear"); }));
 }
 
 TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {

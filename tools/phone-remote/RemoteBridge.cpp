@@ -136,7 +136,9 @@ void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::ve
                 holdUntil(c.motionPacer.nextAllowed());
             }
         }
-        if (c.pendingClear && !c.closing) {
+        // A clear is the player's deliberate act, so it still goes out when
+        // the page closed right after asking for it.
+        if (c.pendingClear) {
             if (c.clearPacer.mayGo(now)) {
                 out.push_back(clearPacket());
                 c.pendingClear = false;
@@ -145,7 +147,7 @@ void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::ve
                 holdUntil(c.clearPacer.nextAllowed());
             }
         }
-        if (c.closing && !c.fingers.changed()) {
+        if (c.closing && !c.fingers.changed() && !c.pendingClear) {
             it = clients_.erase(it);
         } else {
             ++it;
