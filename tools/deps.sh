@@ -38,8 +38,9 @@ RUN_PACKAGES=(libgl1-mesa-dri)
 # end-to-end tests, and python3, which several of them run.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick liblo-tools python3)
 # The phone page end to end: a real browser driven from node; openssl's
-# command line reads phone-remote's certificate and makes a stray key.
-TEST_PACKAGES+=(chromium nodejs openssl)
+# command line reads phone-remote's certificate and makes a stray key; ss
+# (iproute2) sees it listening.
+TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 # The Debian packages: CPack's dependency list (dpkg-shlibdeps, file), their
 # checks (lintian, desktop-file-validate) and the library list (readelf).
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)

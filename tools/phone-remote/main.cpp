@@ -123,7 +123,7 @@ int run(const Options& options) {
     if (gethostname(hostName, kLongestHostName) != 0) hostName[0] = '\0';
     const CertificateFiles tls = ensureSelfSignedCertificate(folder, certificateNamesFor(phoneAddress, hostName));
     if (tls.created) {
-        std::fprintf(stderr, "phone-remote: made a self-signed certificate in %s (%s)\n", folder.c_str(), tls.why.c_str());
+        ofWriteLine(STDERR_FILENO, "phone-remote: made a self-signed certificate in " + folder + " (" + tls.why + ")\n");
     }
     const std::string token = options.keepToken ? keptPairingToken(folder + "/token") : makePairingToken();
 
@@ -135,17 +135,19 @@ int run(const Options& options) {
         PageServer server({options.bind, options.port, token, tls.certificate, tls.privateKey}, bridge, log);
         const std::string url =
             "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
-        std::printf("sending to the sketch at %s:%d\n", options.sketchHost.c_str(), options.sketchPort);
-        std::printf("%s", terminalQr(url, isatty(STDOUT_FILENO) != 0).c_str());
-        std::printf("open %s on your phone\n", url.c_str());
-        std::fflush(stdout);
+        // Ctrl-C is taken only by the sigwait below, so none of these may
+        // wait: on a standard output that nobody reads they are lost instead.
+        ofWriteLine(STDOUT_FILENO, "sending to the sketch at " + options.sketchHost + ":" +
+                                       std::to_string(options.sketchPort) + "\n");
+        ofWriteLine(STDOUT_FILENO, terminalQr(url, isatty(STDOUT_FILENO) != 0));
+        ofWriteLine(STDOUT_FILENO, "open " + url + " on your phone\n");
 
         int received = 0;
         sigwait(&signals, &received);
         server.stop();
     } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "phone-remote: cannot serve on %s port %d: %s\n", options.bind.c_str(), options.port,
-                     e.what());
+        ofWriteLine(STDERR_FILENO, "phone-remote: cannot serve on " + options.bind + " port " +
+                                       std::to_string(options.port) + ": " + e.what() + "\n");
         status = kExitCannotStart;
     }
     bridge.stop();
@@ -166,13 +168,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "phone-remote: %s\n\n%s", e.what.c_str(), kUsage);
         return kExitUsage;
     }
+    // run() blocks Ctrl-C for the sigwait, so from here on no line may wait.
     try {
         return run(options);
     } catch (const UnknownHost& e) {
-        std::fprintf(stderr, "phone-remote: %s\n", e.what());
+        ofWriteLine(STDERR_FILENO, std::string("phone-remote: ") + e.what() + "\n");
         return kExitUsage;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "phone-remote: %s\n", e.what());
+        ofWriteLine(STDERR_FILENO, std::string("phone-remote: ") + e.what() + "\n");
         return kExitCannotStart;
     }
 }

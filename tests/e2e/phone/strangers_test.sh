@@ -6,7 +6,8 @@
 # token still gets the page, opens its WebSocket and plays; Ctrl-C ends the
 # program at once with status 0 while the strangers hold on. Then the
 # certificate: what phones require of it, and a key that no longer matches
-# it is replaced, with a line saying so.
+# it is replaced, with a line saying so. Last, a standard output that nobody
+# reads does not keep Ctrl-C from ending it.
 # usage: strangers_test.sh <phone-remote>
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../lib.sh"
@@ -48,4 +49,15 @@ grep -q "made a self-signed certificate in .* (the key does not match the certif
     fail "no line about the replaced pair: $(cat "$E2E_TMP/remote.err")"
 python3 "$HERE/phone_client.py" "$URL" 10 >/dev/null || fail "no phone gets in after the pair was replaced"
 stop_remote "after the pair was replaced"
+
+# Standard output a full pipe that nobody reads: the address lines are lost,
+# and Ctrl-C still ends the program at once.
+stuck_fifo "$E2E_TMP/stuck-stdout"
+"$PHONE_REMOTE" --port 0 --bind 127.0.0.1 --to "127.0.0.1:$(cat "$E2E_TMP/tap.port")" \
+    >"$E2E_TMP/stuck-stdout" 2>"$E2E_TMP/remote.err" &
+REMOTE_PID=$!
+E2E_PIDS+=("$REMOTE_PID")
+serving() { ss -ltnpH 2>/dev/null | grep -q "pid=$REMOTE_PID,"; }
+wait_until 20 serving || fail "phone-remote did not start with standard output stuck: $(cat "$E2E_TMP/remote.err")"
+stop_remote "with standard output stuck"
 echo "PASS"
