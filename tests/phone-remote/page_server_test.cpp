@@ -165,6 +165,25 @@ TEST_F(PageServerTest, ServesThePageWithTheToken) {
     EXPECT_EQ(get("/?t=" + kToken, nullptr, HTTPRequest::HTTP_POST).first, 405);
 }
 
+TEST_F(PageServerTest, AHeadSentAByteARecordIsReadWhole) {
+    // Each byte its own TLS record, so the server reads the head in pieces
+    // and its blank line across four of them.
+    Poco::Net::SecureStreamSocket socket(
+        Poco::Net::SocketAddress("127.0.0.1", static_cast<Poco::UInt16>(server_.port())), client_);
+    socket.setNoDelay(true);
+    socket.setReceiveTimeout(Poco::Timespan(10, 0));
+    const std::string head = "GET /?t=" + kToken + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const char byte : head) socket.sendBytes(&byte, 1);
+    std::string answer;
+    char buffer[4096];
+    try {
+        for (int n; (n = socket.receiveBytes(buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    } catch (const Poco::Exception&) {
+        // The server ends with a TLS close and a TCP one; either is the end.
+    }
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer.substr(0, 80);
+}
+
 TEST_F(PageServerTest, WebSocketFramesReachTheSketch) {
     auto socket = openSocket();
     sendText(*socket, "t 7 0.5 0.25");

@@ -60,8 +60,8 @@ std::optional<RequestLine> readRequestLine(std::string_view head) {
     return request;
 }
 
-std::size_t headEnd(std::string_view head) {
-    for (std::size_t nl = head.find('\n'); nl != std::string_view::npos; nl = head.find('\n', nl + 1)) {
+std::size_t headEnd(std::string_view head, std::size_t from) {
+    for (std::size_t nl = head.find('\n', from); nl != std::string_view::npos; nl = head.find('\n', nl + 1)) {
         const std::size_t next = nl + 1;
         if (next < head.size() && head[next] == '\n') return next + 1;
         if (next + 1 < head.size() && head[next] == '\r' && head[next + 1] == '\n') return next + 2;

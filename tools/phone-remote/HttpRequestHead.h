@@ -20,7 +20,15 @@ struct RequestLine {
 std::optional<RequestLine> readRequestLine(std::string_view head);
 
 // The end of the head (just past the blank line), or npos while incomplete.
-std::size_t headEnd(std::string_view head);
+// Line ends before `from` are not looked at again: a reader that gets the
+// head in pieces passes where its last search stopped, less the two bytes a
+// blank line's start may share with the next piece, so a head trickled in a
+// byte at a time costs one pass, not one per byte.
+std::size_t headEnd(std::string_view head, std::size_t from = 0);
+
+// Bytes of an unfinished search that the next one must look at again: the
+// "\n\r" that may begin a blank line whose last byte has not come yet.
+constexpr std::size_t kHeadEndOverlap = 2;
 
 struct UpgradeHeaders {
     bool upgradeToWebSocket = false;  // "Upgrade: websocket"

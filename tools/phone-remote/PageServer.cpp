@@ -91,6 +91,7 @@ struct Connection {
     Clock::time_point accepted;
     Clock::time_point deadline;  // of the handshake/head, answering or lingering stage
     std::string in;              // the head, or WebSocket bytes not yet a whole frame
+    std::size_t headSearched = 0;  // bytes of the head searched so far for what it still lacks
     std::string out;             // bytes for the peer not yet taken by the socket
     std::optional<Clock::time_point> outSince;
     std::size_t lingered = 0;
@@ -430,12 +431,17 @@ void PageServer::Loop::take(Connection& c, const char* data, std::size_t size, C
 }
 
 void PageServer::Loop::headArrived(Connection& c, Clock::time_point now) {
+    // Each look starts where the last one stopped, so a head sent a byte a
+    // record costs one pass over it, not one per byte.
+    const std::size_t from = c.headSearched > kHeadEndOverlap ? c.headSearched - kHeadEndOverlap : 0;
+    c.headSearched = c.in.size();
     if (!c.showedToken) {
-        const std::optional<RequestLine> line = readRequestLine(c.in);
-        if (!line) {
+        if (c.in.find('\n', from) == std::string::npos) {
             if (c.in.size() > limits_.maxHeadBytes) answer(c, 431, "", "", nullptr, now);
             return;
         }
+        // The request line is whole: read once.
+        const std::optional<RequestLine> line = readRequestLine(c.in);
         if (!tokenMatches(token_, line->token)) {
             // The request line may carry a wrong guess of the token: not logged.
             note(log_, "refused " + c.peer + ": no valid token");
@@ -449,7 +455,7 @@ void PageServer::Loop::headArrived(Connection& c, Clock::time_point now) {
         }
         c.showedToken = true;
     }
-    const std::size_t end = headEnd(c.in);
+    const std::size_t end = headEnd(c.in, from);
     if (end == std::string::npos) {
         if (c.in.size() > limits_.maxHeadBytes) answer(c, 431, "", "", nullptr, now);
         return;
