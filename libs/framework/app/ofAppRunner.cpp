@@ -56,3 +56,9 @@ void ofExitCallback() {
 int ofGetWidth() { return static_cast<int>(window->getWindowSize().x); }
 
 int ofGetHeight() { return static_cast<int>(window->getWindowSize().y); }
+
+int ofGetFrameNum() { return window->getFrameNum(); }
+
+float ofGetFrameRate() { return window->getFrameRate(); }
+
+void ofSetFrameRate(float fps) { window->setFrameRate(fps); }

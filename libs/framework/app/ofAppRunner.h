@@ -30,3 +30,11 @@ void ofExitCallback();
 // Window size in pixels, as the window last stored it.
 int ofGetWidth();
 int ofGetHeight();
+
+// Frames shown so far: 0 until the first frame has been drawn.
+int ofGetFrameNum();
+// Frames per second, smoothed over the last few frames.
+float ofGetFrameRate();
+// Caps the frame loop at fps frames per second; 0 (the default) runs it as
+// fast as the window allows.
+void ofSetFrameRate(float fps);
