@@ -1,0 +1,262 @@
+// The particles command line: one table of options, each with the check of
+// its value, then the rules that tie options together.
+#include "SketchOptions.h"
+
+#include <cerrno>   // Required for: errno, ERANGE
+#include <cmath>    // Required for: std::isfinite()
+#include <cstdlib>  // Required for: std::strtoll(), std::strtod()
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#ifndef PARTICLES_VERSION
+#define PARTICLES_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr long long kMaxTrailLimit = 100000000;      // far beyond what any frame can draw
+constexpr double kMaxIdleSeconds = 31.0 * 24 * 3600;  // a month
+constexpr double kMaxRenderFps = 1000.0;
+constexpr int kMaxRenderScale = 16;
+constexpr long long kMaxSaveEvery = 1000000000;
+
+// A whole number from low to high, written in decimal and nothing else.
+bool parseWhole(const std::string& text, long long low, long long high, long long& value) {
+    if (text.empty() || (text[0] != '-' && (text[0] < '0' || text[0] > '9'))) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+// A finite decimal number greater than zero and at most high.
+bool parsePositive(const std::string& text, double high, double& value) {
+    if (text.empty() || text[0] == ' ' || text[0] == '\t') {
+        return false;
+    }
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(parsed) || parsed <= 0.0 || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+struct OptionRule {
+    std::string_view name;
+    bool takesValue;
+    // Stores the value; returns what is wrong with it, or "" when it is taken.
+    std::function<std::string(const std::string& value, SketchOptions& options)> take;
+};
+
+template <typename Number>
+std::function<std::string(const std::string&, SketchOptions&)> wholeInto(Number SketchOptions::*field,
+                                                                          long long low, long long high,
+                                                                          std::string what) {
+    return [field, low, high, what](const std::string& value, SketchOptions& options) -> std::string {
+        long long parsed = 0;
+        if (!parseWhole(value, low, high, parsed)) {
+            return what + " from " + std::to_string(low) + " to " + std::to_string(high);
+        }
+        options.*field = static_cast<Number>(parsed);
+        return "";
+    };
+}
+
+std::function<std::string(const std::string&, SketchOptions&)> positiveInto(double SketchOptions::*field,
+                                                                             double high, std::string what) {
+    return [field, high, what](const std::string& value, SketchOptions& options) -> std::string {
+        double parsed = 0.0;
+        if (!parsePositive(value, high, parsed)) {
+            return what;
+        }
+        options.*field = parsed;
+        return "";
+    };
+}
+
+std::function<std::string(const std::string&, SketchOptions&)> pathInto(std::string SketchOptions::*field) {
+    return [field](const std::string& value, SketchOptions& options) -> std::string {
+        if (value.empty()) {
+            return "needs a path";
+        }
+        options.*field = value;
+        return "";
+    };
+}
+
+std::function<std::string(const std::string&, SketchOptions&)> flag(bool SketchOptions::*field) {
+    return [field](const std::string&, SketchOptions& options) -> std::string {
+        options.*field = true;
+        return "";
+    };
+}
+
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules = {
+        {"--port", true, wholeInto(&SketchOptions::port, 1, 65535, "takes a UDP port")},
+        {"--trail-limit", true,
+         wholeInto(&SketchOptions::trailLimit, 1, kMaxTrailLimit, "takes a number of trail points")},
+        {"--clear-after-idle", true,
+         positiveInto(&SketchOptions::clearAfterIdleSeconds, kMaxIdleSeconds,
+                      "takes a number of seconds greater than 0, at most a month")},
+        {"--installation", false, flag(&SketchOptions::installation)},
+        {"--monitor", true,
+         [](const std::string& value, SketchOptions& options) -> std::string {
+             if (value.empty()) {
+                 return "takes a monitor's number from 0 or its name";
+             }
+             options.monitor = value;
+             return "";
+         }},
+        {"--record", true, pathInto(&SketchOptions::recordPath)},
+        {"--replay", true, pathInto(&SketchOptions::replayPath)},
+        {"--render", true, pathInto(&SketchOptions::renderPath)},
+        {"--out", true, pathInto(&SketchOptions::outPath)},
+        {"--fps", true,
+         positiveInto(&SketchOptions::renderFps, kMaxRenderFps, "takes frames per second greater than 0, at most 1000")},
+        {"--scale", true, wholeInto(&SketchOptions::renderScale, 1, kMaxRenderScale, "takes a whole number")},
+        {"--save-frames", true, pathInto(&SketchOptions::saveFramesDir)},
+        {"--every", true, wholeInto(&SketchOptions::saveEvery, 1, kMaxSaveEvery, "takes a whole number")},
+        {"--exit-at-end", false, flag(&SketchOptions::exitAtEnd)},
+    };
+    return rules;
+}
+
+const OptionRule* findRule(std::string_view name) {
+    for (const OptionRule& rule : optionRules()) {
+        if (rule.name == name) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+// The rules between options; returns what is wrong, or "".
+std::string checkCombination(const SketchOptions& o, const std::vector<std::string>& given) {
+    const auto was = [&given](std::string_view name) {
+        for (const std::string& g : given) {
+            if (g == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const int sources = int(!o.recordPath.empty()) + int(!o.replayPath.empty()) + int(!o.renderPath.empty());
+    if (sources > 1) {
+        return "--record, --replay and --render exclude one another";
+    }
+    if (!o.renderPath.empty() && o.outPath.empty()) {
+        return "--render needs --out";
+    }
+    if (was("--out") && o.renderPath.empty()) {
+        return "--out goes with --render";
+    }
+    if ((was("--fps") || was("--scale")) && o.renderPath.empty()) {
+        return "--fps and --scale go with --render";
+    }
+    if (was("--every") && o.saveFramesDir.empty()) {
+        return "--every goes with --save-frames";
+    }
+    if (o.exitAtEnd && o.replayPath.empty()) {
+        return "--exit-at-end goes with --replay";
+    }
+    if (was("--monitor") && !o.installation) {
+        return "--monitor goes with --installation";
+    }
+    if (o.installation && (!o.replayPath.empty() || !o.renderPath.empty())) {
+        return "--installation plays live: it cannot replay or render";
+    }
+    return "";
+}
+
+ParsedCommandLine refuse(std::string error) {
+    ParsedCommandLine parsed;
+    parsed.command = SketchCommand::Refuse;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+}  // namespace
+
+ParsedCommandLine parseSketchCommandLine(int argc, const char* const argv[]) {
+    ParsedCommandLine parsed;
+    std::vector<std::string> given;
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            parsed.command = SketchCommand::Help;
+            return parsed;
+        }
+        if (arg == "--version") {
+            parsed.command = SketchCommand::Version;
+            return parsed;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionRule* rule = findRule(name);
+        if (rule == nullptr || name.rfind("--", 0) != 0) {
+            return refuse("unknown option " + arg);
+        }
+        for (const std::string& g : given) {
+            if (g == name) {
+                return refuse(name + " is given twice");
+            }
+        }
+        given.push_back(name);
+        std::string value;
+        if (!rule->takesValue) {
+            if (equals != std::string::npos) {
+                return refuse(name + " takes no value");
+            }
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return refuse(name + " needs a value");
+        }
+        const std::string problem = rule->take(value, parsed.options);
+        if (!problem.empty()) {
+            return refuse(name + " " + problem + " (not \"" + value + "\")");
+        }
+    }
+    const std::string problem = checkCombination(parsed.options, given);
+    if (!problem.empty()) {
+        return refuse(problem);
+    }
+    return parsed;
+}
+
+std::string sketchUsage() {
+    return "usage: particles [OPTIONS]\n"
+           "An interactive particle sketch: drag to lay a trail, press to clear, Escape quits.\n"
+           "With no options it plays full screen and listens for OSC on UDP port 12345.\n"
+           "\n"
+           "  --port N                 listen for OSC on UDP port N (default 12345)\n"
+           "  --trail-limit N          keep at most N trail points; the oldest go first (default: no limit)\n"
+           "  --clear-after-idle SECS  clear the scene, as a press does, after SECS with no input (default: never)\n"
+           "  --installation           run as an unattended installation (see docs/installation.md)\n"
+           "  --monitor N|NAME         with --installation: fill monitor N (from 0) or the RandR monitor NAME\n"
+           "  --record FILE            play as usual and record what shapes the scene to FILE\n"
+           "  --replay FILE            show a recording in the window, frame for frame\n"
+           "  --exit-at-end            with --replay: exit 0 after the last frame instead of holding it\n"
+           "  --render FILE            render a recording with no window or X server; needs --out\n"
+           "  --out PATH               with --render: an .mp4 file (H.264), or DIR/%06d.png for PNGs\n"
+           "  --fps N                  with --render: frames per second of the video (default 60)\n"
+           "  --scale K                with --render: render at K times the recorded size (default 1)\n"
+           "  --save-frames DIR        write frames as DIR/frame-NNNNNN.png, numbered by frame\n"
+           "  --every K                with --save-frames: every K-th frame (default 1)\n"
+           "  --help                   print this and exit\n"
+           "  --version                print the version and exit\n";
+}
+
+std::string sketchVersionLine() { return std::string("particles ") + PARTICLES_VERSION; }

@@ -1,0 +1,56 @@
+// SketchOptions: the particles program's command line. Parsing only: it
+// reads no file, opens no window and prints nothing, so every refusal can be
+// tested and main() alone decides what to print and how to exit.
+//
+// With no options the sketch is exactly the classic one: port 12345, a trail
+// that grows until cleared, no idle clear, a full-screen window on the
+// default screen, nothing recorded.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct SketchOptions {
+    static constexpr int kDefaultPort = 12345;
+    static constexpr double kDefaultRenderFps = 60.0;
+
+    int port = kDefaultPort;             // UDP port the OSC receiver listens on
+    size_t trailLimit = 0;               // trail points kept at most, oldest go first; 0: no limit
+    double clearAfterIdleSeconds = 0.0;  // clear the scene after this long with no input; 0: never
+    bool installation = false;           // run as an unattended installation
+    std::string monitor;                 // a monitor's index from 0 or its RandR name; empty: the default
+
+    std::string recordPath;  // write what shapes the scene to this file while playing
+    std::string replayPath;  // show a recording in the window instead of live input
+    std::string renderPath;  // render a recording with no window to outPath
+    std::string outPath;     // a video file, or DIR/%06d.png for a PNG sequence
+    double renderFps = kDefaultRenderFps;  // frames per second of the rendered video
+    int renderScale = 1;                   // the rendered picture is this many times the window's size
+
+    std::string saveFramesDir;  // write every saveEvery-th frame as DIR/frame-NNNNNN.png
+    int saveEvery = 1;
+    bool exitAtEnd = false;  // a replay exits with status 0 after its last frame instead of holding it
+};
+
+enum class SketchCommand {
+    Run,      // open the window and play with the options
+    Help,     // print sketchUsage() on standard output, exit 0
+    Version,  // print sketchVersionLine() on standard output, exit 0
+    Refuse    // print the error and the usage on standard error, exit 2
+};
+
+struct ParsedCommandLine {
+    SketchCommand command = SketchCommand::Run;
+    SketchOptions options;
+    std::string error;  // for Refuse: one line, without the program's name or a line end
+};
+
+// argv[0] is the program's name and is not read. Options are "--name VALUE"
+// or "--name=VALUE"; there are no positional arguments.
+ParsedCommandLine parseSketchCommandLine(int argc, const char* const argv[]);
+
+// The usage text, ending in a line end.
+std::string sketchUsage();
+
+// "particles VERSION", without a line end.
+std::string sketchVersionLine();
