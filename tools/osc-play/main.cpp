@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kDefaultHost = "127.0.0.1";
-constexpr int kDefaultPort = 12345;
 constexpr double kDefaultGestureSeconds = 2.0;
 constexpr int kMaxPort = 65535;
 constexpr std::size_t kMessageBufferSize = 256;
@@ -98,8 +96,8 @@ void sendClear(UdpTransmitSocket& socket) {
 }
 
 int run(int argc, char** argv) {
-    std::string host = kDefaultHost;
-    int port = kDefaultPort;
+    std::string host = kSketchHost;
+    int port = kSketchOscPort;
     std::vector<const char*> args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

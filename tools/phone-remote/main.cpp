@@ -19,15 +19,16 @@
 #include "PairingToken.h"
 #include "PrivateFile.h"
 #include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 #include "RemoteBridge.h"
 #include "SelfSignedCertificate.h"
+#include "SketchContract.h"
 #include "TerminalQr.h"
 #include "UdpPacketSink.h"
 
 namespace {
 
 constexpr int kDefaultPagePort = 8443;
-constexpr const char* kDefaultSketch = "127.0.0.1:12345";
 constexpr int kMaxPort = 65535;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
@@ -53,8 +54,8 @@ struct UsageError {
 
 struct Options {
     int port = kDefaultPagePort;
-    std::string sketchHost = "127.0.0.1";
-    int sketchPort = 12345;
+    std::string sketchHost = kSketchHost;
+    int sketchPort = kSketchOscPort;
     std::string bind = kAnyAddress;
     bool keepToken = false;
 };
