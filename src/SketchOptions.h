@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <string>
 
+#include "SketchContract.h"
+
 struct SketchOptions {
-    static constexpr int kDefaultPort = 12345;
+    static constexpr int kDefaultPort = kSketchOscPort;
     static constexpr double kDefaultRenderFps = 60.0;
 
     int port = kDefaultPort;             // UDP port the OSC receiver listens on

@@ -6,6 +6,7 @@
 #include "SketchOptions.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
+#include "ofHeapPolicy.h"
 #include "testApp.h"
 
 int main(int argc, char* argv[]) {
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
     // Each frame's long trail curve and the driver's binning of it allocate
     // and free the same large blocks; keeping them in the process saves the
     // page faults of taking them from the system again in every frame
-    // (bench/README.md, "Sketch frame").
+    // (bench/sketch/README.md).
     ofKeepFreedHeapMemory();
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_FULLSCREEN);

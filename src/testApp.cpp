@@ -14,17 +14,12 @@
 
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
-#include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 #include "ofMath.h"
 #include "ofUtils.h"
 #include "ofxOscMessage.h"
 
 namespace {
-const char* const kCursorAddress = "/tuio/2Dcur";
-const char* const kAccelerometerAddress = "/msaremote/accelerometer";
-const char* const kClearAddress = "/particles/clear";
-const char* const kCursorUpdateCommand = "set";
-
 // One line on standard output, each value formatted as std::cout formats it
 // and separated by a space, written at once and never waiting: a pipe that
 // nobody reads costs the line, not the frame.
@@ -79,7 +74,7 @@ void testApp::drainOscMessages() {
             break;  // a full queue dropped its oldest while we worked
         }
         const std::string address = m.getAddress();
-        if (address == kCursorAddress) {
+        if (address == kTuioCursorAddress) {
             handleCursor(m);
         } else if (address == kAccelerometerAddress) {
             handleAccelerometer(m);
@@ -93,7 +88,7 @@ void testApp::handleCursor(const ofxOscMessage& m) {
     // TUIO sends "alive" (session ids) and "fseq" (frame number) at the same
     // address with every frame; only "set" carries a cursor position.
     if (m.getNumArgs() <= 3 || m.getArgType(0) != ofxOscTypeString ||
-        m.getArgAsString(0) != kCursorUpdateCommand) {
+        m.getArgAsString(0) != kTuioSetCommand) {
         return;
     }
     const int cursorId = m.getArgAsInt32(1);

@@ -7,6 +7,7 @@
 
 #include "ofBaseApp.h"
 #include "ofTypes.h"
+#include "SketchContract.h"
 #include "ofxOscReceiver.h"
 #include "particle.h"
 
@@ -14,7 +15,7 @@ class ofxOscMessage;
 
 class testApp : public ofBaseApp {
 public:
-    static constexpr int kOscPort = 12345;             // UDP, every local address
+    static constexpr int kOscPort = kSketchOscPort;    // UDP, every local address
     static constexpr size_t kMaxParticles = 600;       // the oldest go beyond this
     static constexpr int kParticlesPerDrag = 5;
     static constexpr float kTiltPush = 20.0f;          // pixels per frame per unit of tilt
@@ -28,7 +29,7 @@ public:
     // tracker or a phone: a few dozen), and small enough that a flood of
     // cursor messages grows the trail, and with it each frame's drawing
     // time, slowly enough that a full receiver queue is worked off within a
-    // few frames (bench/README.md).
+    // few frames (bench/burst/README.md).
     static constexpr size_t kMaxMessagesPerUpdate = 256;
 
     void setup() override;

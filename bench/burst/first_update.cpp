@@ -41,7 +41,7 @@ void originalStepAndCap(std::vector<particle>& particles, const float accel[3]) 
 // most testApp::kMaxMessagesPerUpdate of them), and so on until all n are
 // taken. Returns the milliseconds spent in the updates.
 double takeInBurst(testApp& app, int port, int n) {
-    LoopbackUdp udp(port);
+    LoopbackSender udp(port);
     char buffer[8192];
     double updateMs = 0;
     int sent = 0;

@@ -15,6 +15,7 @@
 
 #include "BenchOsc.h"
 #include "SketchMessages.h"
+#include "TuioFlood.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
@@ -57,7 +58,7 @@ public:
             if (floodDone) {
                 sender.join();
                 floodTrail = trailPoints.size();
-                LoopbackUdp udp(port);
+                LoopbackSender udp(port);
                 char buffer[256];
                 osc::OutboundPacketStream p(buffer, sizeof buffer);
                 writeAccelerometer(p, 0.0f, 0.0f, kProbe);
@@ -73,21 +74,12 @@ public:
 
 private:
     void flood() {
-        LoopbackUdp udp(port);
-        std::vector<char> buffer(tuioFrameCapacity(kCursorsPerFrame, 0));
-        std::vector<osc::int32> alive(kCursorsPerFrame);
-        std::vector<TuioCursorState> moved(kCursorsPerFrame);
+        LoopbackSender udp(port);
+        TuioFloodFrames cursorFrames(kCursorsPerFrame);
         const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(floodFor));
-        for (osc::int32 frame = 0; Clock::now() < end; ++frame) {
-            for (int i = 0; i < kCursorsPerFrame; ++i) {
-                const int n = frame * kCursorsPerFrame + i;
-                alive[static_cast<size_t>(i)] = n;
-                moved[static_cast<size_t>(i)] = {n, 0.1f + 0.8f * static_cast<float>(n % 97) / 97.0f,
-                                                 0.1f + 0.8f * static_cast<float>(n % 89) / 89.0f, 0, 0, 0};
-            }
-            osc::OutboundPacketStream p(buffer.data(), buffer.size());
-            writeTuioFrame(p, nullptr, alive, moved, frame);
-            udp.send(p.Data(), p.Size());
+        while (Clock::now() < end) {
+            const std::size_t size = cursorFrames.next();
+            udp.send(cursorFrames.data(), size);
             sent += kCursorsPerFrame;
         }
         floodDone = true;

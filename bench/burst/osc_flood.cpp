@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "BenchOsc.h"
+#include "SketchMessages.h"
 #include "testApp.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     std::atomic<bool> flooding{true};
     std::atomic<long> sent{0};
     std::thread sender([&] {
-        LoopbackUdp udp(port);
+        LoopbackSender udp(port);
         char buffer[8192];
         int first = 0;
         while (flooding) {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
                 sent += 72;
             } else {
                 osc::OutboundPacketStream p(buffer, sizeof buffer);
-                p << osc::BeginMessage("/msaremote/accelerometer") << 0.0f << 0.0f << 0.0f << osc::EndMessage;
+                writeAccelerometer(p, 0.0f, 0.0f, 0.0f);
                 udp.send(p.Data(), p.Size());
                 ++sent;
             }

@@ -23,13 +23,13 @@
 #include <osc/OscOutboundPacketStream.h>
 #include <osc/OscPacketListener.h>
 
-#include "FreeUdpPort.h"  // the tests' own, shared
+#include "FreeUdpPort.h"
+#include "LoopbackSender.h"
 #include "ofxOscReceiver.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr unsigned long kLoopback = 0x7F000001;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::int64_t kNotYet = -1;
 // The run ends when everything arrived or nothing came for this long after
@@ -132,7 +132,7 @@ private:
 
 // rate 0 sends as fast as the socket takes them.
 void sendAll(Timeline& t, int port, int count, double rate) {
-    UdpTransmitSocket socket(IpEndpointName(kLoopback, port));
+    LoopbackSender socket(port);
     const auto start = Clock::now();
     for (int seq = 0; seq < count; ++seq) {
         if (rate > 0) {
@@ -143,7 +143,7 @@ void sendAll(Timeline& t, int port, int count, double rate) {
         osc::OutboundPacketStream p(buffer, sizeof buffer);
         p << osc::BeginMessage("/bench") << static_cast<osc::int32>(seq) << osc::EndMessage;
         t.sent[seq] = nanosSince(t.origin);
-        socket.Send(p.Data(), p.Size());
+        socket.send(p.Data(), p.Size());
     }
 }
 

@@ -17,7 +17,7 @@
 
 #include "FrameMeter.h"
 #include "SketchScene.h"
-#include "ofAppRunner.h"         // Required for: ofKeepFreedHeapMemory()
+#include "ofHeapPolicy.h"        // Required for: ofKeepFreedHeapMemory()
 #include "ofBitmapFontGlyphs.h"  // the glyph table only, linked as data
 
 float accel[3] = {0.0f, 0.0f, 0.0f};  // the tilt; external, so nothing folds it away

@@ -10,6 +10,7 @@
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofHeapPolicy.h"
 #include "testApp.h"
 
 namespace {

@@ -4,7 +4,7 @@
 # takes in grows with it by design). Afterwards the backlog is gone: a reading
 # is echoed within 2 s, a press clears the scene within 3 s and nothing held
 # back is drawn after it, and Escape ends the program within 2 s.
-# usage: osc_set_flood_test.sh <particles> <osc_flood>
+# usage: osc_set_flood_test.sh <particles> <tuio_flood>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
 FLOOD=$2

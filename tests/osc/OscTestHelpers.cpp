@@ -3,17 +3,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
 
 #include "ofxOscReceiver.h"
-
-namespace {
-constexpr unsigned long kLoopbackAddress = 0x7F000001;  // 127.0.0.1, host order
-}  // namespace
 
 std::vector<ofxOscMessage> takeMessages(ofxOscReceiver& receiver, std::size_t count) {
     std::vector<ofxOscMessage> taken;
@@ -37,13 +32,4 @@ int threadCount() {
         closedir(dir);
     }
     return n;
-}
-
-LoopbackSender::LoopbackSender(int destinationPort)
-    : localPort_(freeUdpPort()), destination_(kLoopbackAddress, destinationPort) {
-    socket_.Bind(IpEndpointName(kLoopbackAddress, localPort_));
-}
-
-void LoopbackSender::send(const std::string& bytes) {
-    socket_.SendTo(destination_, bytes.data(), bytes.size());
 }

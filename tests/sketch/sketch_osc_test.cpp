@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "CaptureStream.h"
+#include "LoopbackSender.h"
 #include "OscPackets.h"
 #include "Poll.h"
 #include "StderrPipe.h"

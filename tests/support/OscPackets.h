@@ -1,5 +1,5 @@
-// OSC packets for tests, written by oscpack's own stream, and a way to send
-// them over real UDP to a port on 127.0.0.1.
+// OSC packets for tests, written by oscpack's own stream; LoopbackSender.h
+// sends them over real UDP to a port on 127.0.0.1.
 #pragma once
 
 #include <string>
@@ -38,6 +38,3 @@ std::string oscMessage(const char* address, const Args&... args) {
     packet << osc::EndMessage;
     return packet.bytes();
 }
-
-// Sends one datagram to 127.0.0.1:port from a port the system picks.
-void sendToLoopback(int port, const std::string& bytes);

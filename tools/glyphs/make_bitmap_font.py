@@ -121,6 +121,8 @@ def main():
     out.append("// Each record: the advance, then 14 rows bottom first, MSB leftmost.")
     out.append('#include "ofBitmapFontGlyphs.h"')
     out.append("")
+    out.append("// One record a line, as generated: the formatter leaves the table alone.")
+    out.append("// clang-format off")
     out.append("namespace {")
     out.append("")
     for code in CODES:
@@ -135,6 +137,7 @@ def main():
         target = code if code in glyphs and code in CODES else BLANK_CODE
         out.append(f"    bmpChar_8x13_{target:03d},")
     out.append("};")
+    out.append("// clang-format on")
     print("\n".join(out))
 
 

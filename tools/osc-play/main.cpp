@@ -16,13 +16,12 @@
 
 #include "CursorPath.h"
 #include "Ipv4Host.h"
+#include "SketchContract.h"
 #include "SketchMessages.h"
 #include "TuioCursorSender.h"
 
 namespace {
 
-constexpr const char* kDefaultHost = "127.0.0.1";
-constexpr int kDefaultPort = 12345;
 constexpr double kDefaultGestureSeconds = 2.0;
 constexpr int kMaxPort = 65535;
 constexpr std::size_t kMessageBufferSize = 256;
@@ -30,7 +29,9 @@ constexpr std::size_t kMessageBufferSize = 256;
 constexpr int kExitSendFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char* const kUsage =
+// The defaults and addresses it names come from the contract, so the text
+// cannot drift from what is sent.
+const std::string kUsage =
     "usage: osc-play [--host HOST] [--port PORT] COMMAND ARGS...\n"
     "\n"
     "commands (positions normalised 0..1, y downward; SECONDS default 2):\n"
@@ -39,9 +40,10 @@ const char* const kUsage =
     "  tilt X Y Z                   send one accelerometer reading\n"
     "  clear                        clear the scene, as a mouse press does\n"
     "\n"
-    "Cursors go to \"/tuio/2Dcur\" as TUIO 1.1 frames at 60 per second; tilts go\n"
-    "to \"/msaremote/accelerometer\" as three floats; clear goes to\n"
-    "\"/particles/clear\" without arguments. Default 127.0.0.1 port 12345.\n";
+    "Cursors go to \"" + std::string(kTuioCursorAddress) + "\" as TUIO 1.1 frames at " +
+    std::to_string(kTuioFramesPerSecond) + " per second; tilts go\nto \"" + kAccelerometerAddress +
+    "\" as three floats; clear goes to\n\"" + kClearAddress + "\" without arguments. Default " + kSketchHost +
+    " port " + std::to_string(kSketchOscPort) + ".\n";
 
 struct UsageError {
     std::string what;
@@ -98,13 +100,13 @@ void sendClear(UdpTransmitSocket& socket) {
 }
 
 int run(int argc, char** argv) {
-    std::string host = kDefaultHost;
-    int port = kDefaultPort;
+    std::string host = kSketchHost;
+    int port = kSketchOscPort;
     std::vector<const char*> args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage.c_str(), stdout);
             return 0;
         }
         if ((a == "--host" || a == "--port") && args.empty()) {
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "osc-play: %s\n\n%s", e.what.c_str(), kUsage);
+        std::fprintf(stderr, "osc-play: %s\n\n%s", e.what.c_str(), kUsage.c_str());
         return kExitUsage;
     } catch (const std::exception& e) {
         std::string what = e.what();  // oscpack's texts end in a newline already

@@ -19,15 +19,16 @@
 #include "PairingToken.h"
 #include "PrivateFile.h"
 #include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 #include "RemoteBridge.h"
 #include "SelfSignedCertificate.h"
+#include "SketchContract.h"
 #include "TerminalQr.h"
 #include "UdpPacketSink.h"
 
 namespace {
 
 constexpr int kDefaultPagePort = 8443;
-constexpr const char* kDefaultSketch = "127.0.0.1:12345";
 constexpr int kMaxPort = 65535;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
@@ -36,11 +37,14 @@ constexpr auto kLogInterval = std::chrono::seconds(5);
 constexpr int kLogBurst = 10;
 constexpr std::size_t kLongestHostName = 255;
 
-const char* const kUsage =
+// The sketch's default address comes from the contract, so the text cannot
+// drift from what is used.
+const std::string kUsage =
     "usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
     "\n"
     "  --port PORT      HTTPS port of the page (default 8443; 0 picks a free one)\n"
-    "  --to HOST:PORT   where the sketch listens for OSC (default 127.0.0.1:12345)\n"
+    "  --to HOST:PORT   where the sketch listens for OSC (default " + std::string(kSketchHost) + ":" +
+    std::to_string(kSketchOscPort) + ")\n"
     "  --bind ADDRESS   local IPv4 address to serve on (default 0.0.0.0, all)\n"
     "  --keep-token     reuse the pairing token of the last start that kept one\n"
     "\n"
@@ -53,8 +57,8 @@ struct UsageError {
 
 struct Options {
     int port = kDefaultPagePort;
-    std::string sketchHost = "127.0.0.1";
-    int sketchPort = 12345;
+    std::string sketchHost = kSketchHost;
+    int sketchPort = kSketchOscPort;
     std::string bind = kAnyAddress;
     bool keepToken = false;
 };
@@ -162,10 +166,10 @@ int main(int argc, char** argv) {
         options = parseOptions(argc, argv);
     } catch (const UsageError& e) {
         if (e.what.empty()) {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage.c_str(), stdout);
             return 0;
         }
-        std::fprintf(stderr, "phone-remote: %s\n\n%s", e.what.c_str(), kUsage);
+        std::fprintf(stderr, "phone-remote: %s\n\n%s", e.what.c_str(), kUsage.c_str());
         return kExitUsage;
     }
     // run() blocks Ctrl-C for the sigwait, so from here on no line may wait.

@@ -2,7 +2,7 @@
 // process rather than hand it back to the system after every frame.
 #include <cstdlib>  // Required for: __GLIBC__ (through the C library's own headers)
 
-#include "ofAppRunner.h"
+#include "ofHeapPolicy.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>  // Required for: mallopt() and its settings

@@ -4,6 +4,8 @@
 // Each record: the advance, then 14 rows bottom first, MSB leftmost.
 #include "ofBitmapFontGlyphs.h"
 
+// One record a line, as generated: the formatter leaves the table alone.
+// clang-format off
 namespace {
 
 const unsigned char bmpChar_8x13_000[] = {0x08, 0x00, 0x00, 0x00, 0xaa, 0x00, 0x82, 0x00, 0x82, 0x00, 0x82, 0x00, 0xaa, 0x00, 0x00};
@@ -490,3 +492,4 @@ const unsigned char* const bmpChar_8x13_Map[kBitmapFontCodes] = {
     bmpChar_8x13_254,
     bmpChar_8x13_255,
 };
+// clang-format on

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 
 namespace {
 

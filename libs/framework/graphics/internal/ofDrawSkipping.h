@@ -7,8 +7,8 @@
 // which a sketch may change with its own GL calls between framework calls and
 // the module cannot see; so the sketch sees what it would have seen with every
 // draw submitted. Those queries cost less than the draw they save, with
-// llvmpipe threaded or not and behind Mesa's GL thread (bench/README.md,
-// "Drawing"). Private to the graphics module.
+// llvmpipe threaded or not and behind Mesa's GL thread
+// (bench/drawing/README.md). Private to the graphics module.
 #pragma once
 
 // A filled circle of radius 0 is a fan of triangles with no area: nothing to

@@ -15,6 +15,7 @@
 #include "StderrPipe.h"
 #include "ofLimitedLines.h"
 #include "ofRateLimit.h"
+#include "ofWriteLine.h"
 
 using std::chrono::milliseconds;
 

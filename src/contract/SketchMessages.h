@@ -7,10 +7,10 @@
 
 #include <osc/OscOutboundPacketStream.h>
 
+#include "SketchContract.h"
+
+// How often the senders send a cursor frame while fingers move.
 constexpr int kTuioFramesPerSecond = 60;
-constexpr const char* kTuioCursorAddress = "/tuio/2Dcur";
-constexpr const char* kAccelerometerAddress = "/msaremote/accelerometer";
-constexpr const char* kClearAddress = "/particles/clear";
 
 // One cursor's "set" arguments; positions normalised 0..1, y downward.
 struct TuioCursorState {

@@ -5,7 +5,7 @@
 // the stream's descriptor still names the same file, so a line costs a
 // fstat and a write. Each stream has its own lock and its own count of lost
 // lines: a busy standard error never costs a line on standard output.
-#include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,16 +15,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 
 namespace {
-
-// A pipe takes lines up to PIPE_BUF (4096) whole or not at all.
-constexpr std::size_t kLineBufferSize = 512;
 
 // Said before the next line that goes out on a stream that lost lines.
 constexpr const char* kLostLinesFormat = "(%ld lines lost: output was not being read)\n";
@@ -139,28 +135,3 @@ void ofWriteLine(int fd, const char* text, std::size_t length) {
 }
 
 void ofWriteLine(int fd, const std::string& text) { ofWriteLine(fd, text.data(), text.size()); }
-
-ofLimitedLines::ofLimitedLines(const char* heldBackLine, ofRateLimit::Clock::duration interval, int burst,
-                               int output)
-    : heldBackFormat(heldBackLine), limit(interval, burst), fd(output) {}
-
-void ofLimitedLines::print(const char* format, ...) {
-    long heldBack = 0;
-    if (!limit.allow(ofRateLimit::Clock::now(), &heldBack)) {
-        return;
-    }
-    // Both lines in one write, so that a pipe takes them together or not at all.
-    char text[kLineBufferSize];
-    int used = 0;
-    if (heldBack > 0) {
-        used = std::snprintf(text, sizeof text, heldBackFormat, heldBack);
-        used = used < 0 ? 0 : std::min(used, static_cast<int>(sizeof text) - 1);
-    }
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text + used, sizeof text - static_cast<std::size_t>(used), format, args);
-    va_end(args);
-    if (!ofWriteWithoutWaiting(fd, text, std::strlen(text))) {
-        limit.countMissed(heldBack + 1);
-    }
-}

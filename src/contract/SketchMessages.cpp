@@ -22,8 +22,9 @@ constexpr std::size_t kSetArguments = 6;  // s_id x y X Y m
 }  // namespace
 
 std::size_t tuioFrameCapacity(std::size_t maxCursors, std::size_t sourceLength) {
-    return kBundleHeader + cursorMessage("source", 0, sourceLength) + cursorMessage("alive", maxCursors, 0) +
-           maxCursors * cursorMessage("set", kSetArguments, 0) + cursorMessage("fseq", 1, 0);
+    return kBundleHeader + cursorMessage(kTuioSourceCommand, 0, sourceLength) +
+           cursorMessage(kTuioAliveCommand, maxCursors, 0) + maxCursors * cursorMessage(kTuioSetCommand, kSetArguments, 0) +
+           cursorMessage(kTuioFrameSequenceCommand, 1, 0);
 }
 
 void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source,
@@ -31,16 +32,16 @@ void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source,
                     osc::int32 frameSequence) {
     packet << osc::BeginBundleImmediate;
     if (source != nullptr) {
-        packet << osc::BeginMessage(kTuioCursorAddress) << "source" << source << osc::EndMessage;
+        packet << osc::BeginMessage(kTuioCursorAddress) << kTuioSourceCommand << source << osc::EndMessage;
     }
-    packet << osc::BeginMessage(kTuioCursorAddress) << "alive";
+    packet << osc::BeginMessage(kTuioCursorAddress) << kTuioAliveCommand;
     for (osc::int32 id : alive) packet << id;
     packet << osc::EndMessage;
     for (const TuioCursorState& c : moved) {
-        packet << osc::BeginMessage(kTuioCursorAddress) << "set" << c.sessionId << c.x << c.y << c.velocityX
+        packet << osc::BeginMessage(kTuioCursorAddress) << kTuioSetCommand << c.sessionId << c.x << c.y << c.velocityX
                << c.velocityY << c.acceleration << osc::EndMessage;
     }
-    packet << osc::BeginMessage(kTuioCursorAddress) << "fseq" << frameSequence << osc::EndMessage;
+    packet << osc::BeginMessage(kTuioCursorAddress) << kTuioFrameSequenceCommand << frameSequence << osc::EndMessage;
     packet << osc::EndBundle;
 }
 
