@@ -31,7 +31,7 @@ constexpr int kExitSendFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: osc-play [--host HOST] [--port PORT] COMMAND ARGS...\n"
+    "Usage: osc-play [--host HOST] [--port PORT] COMMAND ARGS...\n"
     "\n"
     "commands (positions normalised 0..1, y downward; SECONDS default 2):\n"
     "  line X0 Y0 X1 Y1 [SECONDS]   drag a TUIO cursor from (X0,Y0) to (X1,Y1)\n"
@@ -41,7 +41,13 @@ const char* const kUsage =
     "\n"
     "Cursors go to \"/tuio/2Dcur\" as TUIO 1.1 frames at 60 per second; tilts go\n"
     "to \"/msaremote/accelerometer\" as three floats; clear goes to\n"
-    "\"/particles/clear\" without arguments. Default 127.0.0.1 port 12345.\n";
+    "\"/particles/clear\" without arguments. Default 127.0.0.1 port 12345.\n"
+    "\n"
+    "options:\n"
+    "  --host HOST    IPv4 address or name of the sketch (default 127.0.0.1)\n"
+    "  --port PORT    its UDP port (default 12345)\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
 
 struct UsageError {
     std::string what;
@@ -105,6 +111,10 @@ int run(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version" && args.empty()) {
+            std::puts("osc-play " PARTICLES_VERSION);
             return 0;
         }
         if ((a == "--host" || a == "--port") && args.empty()) {

@@ -7,6 +7,7 @@
 
 #include "ofxOscMessage.h"
 
+/// A bundle to send with ofxOscSender::sendBundle.
 class ofxOscBundle {
 public:
     /// Adds a copy of message after those already added.

@@ -14,6 +14,7 @@
 #include "ofxOscMessage.h"
 #include "ofLimitedLines.h"
 
+/// A sender to one host and port; make one per destination.
 class ofxOscSender {
 public:
     /// The largest packet a send can carry, in bytes: what one UDP datagram
