@@ -4,6 +4,9 @@
 #   target_link_libraries(mysketch PRIVATE Particles::framework)
 # The libraries are static; what they link against is found here, so the
 # sketch names nothing else.
+# MIT licensed: the LICENSE file of the source tree, /usr/share/doc/particles-dev/copyright.
+set(Particles_LICENSE "MIT")
+
 include(CMakeFindDependencyMacro)
 find_dependency(Threads)
 find_dependency(OpenGL COMPONENTS OpenGL GLX)

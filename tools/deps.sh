@@ -30,6 +30,9 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
 # phone-remote: TLS and its certificate, the QR code in the terminal.
 BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
+# The documentation the -dev package ships: the API reference from the
+# headers, the man pages from each program's --help and --version.
+BUILD_PACKAGES+=(doxygen help2man)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
 RUN_PACKAGES=(libgl1-mesa-dri)
@@ -44,6 +47,8 @@ TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 # The Debian packages: CPack's dependency list (dpkg-shlibdeps, file), their
 # checks (lintian, desktop-file-validate) and the library list (readelf).
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
+# The man pages render.
+TEST_PACKAGES+=(man-db)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

@@ -4,10 +4,8 @@
 
 #include <cmath>
 
-#include "ofAppRunner.h"
-#include "ofGraphics.h"
-
 namespace {
+constexpr float kFramesPerSecond = 60.0f;  // at most; 0 runs as fast as the window allows
 constexpr float kTurnPerFrame = 0.03f;  // radians
 constexpr float kOrbitRadius = 150.0f;  // pixels
 constexpr float kBallRadius = 40.0f;
@@ -15,6 +13,7 @@ constexpr float kBallRadius = 40.0f;
 
 // Once, before the first frame: set things up here.
 void Sketch::setup() {
+    ofSetFrameRate(kFramesPerSecond);
     ofBackground(30, 30, 60);  // the window is cleared to this before each draw
     ofSetCircleResolution(40);
 }

@@ -7,6 +7,7 @@
 
 #include "GlTestContext.h"
 #include "GlutWindowFixture.h"
+#include "ofAppRunner.h"
 #include "ofSystemUIMode.h"
 #include "ofUtils.h"
 
@@ -183,6 +184,24 @@ TEST_F(GlutWindowTest, FrameRateTargetSetsAWholeMillisecondPeriod) {
     EXPECT_FALSE(bFrameRateSet);
     EXPECT_EQ(millisForFrame, 142);
     EXPECT_EQ(frameRate, 7.0f);
+}
+
+// What a sketch calls: the runner's free functions reach the window it opened.
+TEST_F(GlutWindowTest, TheRunnersFrameCallsReachTheWindow) {
+    ofSetFrameRate(30.0f);
+    EXPECT_TRUE(bFrameRateSet);
+    EXPECT_EQ(millisForFrame, 33);
+    EXPECT_EQ(ofGetFrameRate(), 30.0f);
+    frameRate = 42.5f;
+    EXPECT_EQ(ofGetFrameRate(), 42.5f);
+
+    const int before = ofGetFrameNum();
+    EXPECT_EQ(before, nFrameCount);
+    ofAppGlutWindow::display();
+    EXPECT_EQ(ofGetFrameNum(), before + 1);
+
+    ofSetFrameRate(0.0f);
+    EXPECT_FALSE(bFrameRateSet);
 }
 
 TEST_F(GlutWindowTest, ThrottledIdleSleepsAwayTheRestOfTheFrame) {

@@ -144,6 +144,29 @@ TEST(OscReceiver, EmptyQueueLeavesTheCallersMessageAlone) {
     EXPECT_EQ(m.getNumArgs(), 0);
 }
 
+// The loop a sketch writes first: one message declared outside it, reused.
+TEST(OscReceiver, AReusedMessageHoldsOnlyTheNewestMessagesArguments) {
+    ofxOscReceiver receiver;
+    LoopbackSender sender(setupOnFreePort(receiver));
+    sender.send(oscMessage("/three", 1, 2.5f, "x"));
+    sender.send(oscMessage("/one", 9));
+    sender.send(oscMessage("/none"));
+    ASSERT_TRUE(pollUntil([&] { return receiver.getNumWaitingMessages() == 3; }));
+
+    ofxOscMessage m;
+    const struct {
+        const char* address;
+        int args;
+    } expected[] = {{"/three", 3}, {"/one", 1}, {"/none", 0}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.address);
+        ASSERT_TRUE(receiver.getNextMessage(&m));
+        EXPECT_EQ(m.getAddress(), e.address);
+        EXPECT_EQ(m.getNumArgs(), e.args);
+    }
+    EXPECT_EQ(m.getRemotePort(), sender.port());
+}
+
 TEST(OscReceiver, BindFailureThrowsUnchangedAndStartsNoThread) {
     int occupant = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in addr{};

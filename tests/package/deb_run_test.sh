@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The packaged programs, unpacked from the particles package that deb_test.sh
-# made and started from elsewhere: the tools answer --help with their usage,
-# the sketch shows its first frame and ends on Escape.
-# usage: deb_run_test.sh <debs dir>
+# made and started from elsewhere: the tools answer --help with their usage
+# and --version with their name and the project's version, the sketch shows
+# its first frame and ends on Escape.
+# usage: deb_run_test.sh <debs dir> <version>
 source "$(dirname "$0")/../e2e/lib.sh"
 shopt -s nullglob
 runtime_debs=("$1"/particles_*_amd64.deb)
@@ -14,7 +15,9 @@ dpkg-deb -x "${runtime_debs[0]}" "$RUNTIME"
 cd /
 for tool in osc-play phone-remote; do
     out=$("$RUNTIME/usr/bin/$tool" --help) || fail "$tool --help fails"
-    [[ "$out" == "usage: $tool"* ]] || fail "$tool --help prints no usage"
+    [[ "$out" == "Usage: $tool"* ]] || fail "$tool --help prints no usage"
+    out=$("$RUNTIME/usr/bin/$tool" --version) || fail "$tool --version fails"
+    [ "$out" = "$tool $2" ] || fail "$tool --version prints \"$out\", expected \"$tool $2\""
 done
 start_xvfb
 start_app "$RUNTIME/usr/bin/particles"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Packs the plain build with CPack into the two Debian packages, in <debs
 # dir>, and checks them as Debian would: the files each holds, the desktop
-# entry, that every library the programs load is a declared dependency,
-# lintian without errors, and no trace of this tree. deb_run_test.sh then
+# entry, that every library the programs load is a declared dependency, the
+# manual pages and the API reference, lintian without errors or warnings, and
+# no trace of this tree. deb_run_test.sh then
 # starts the packaged programs.
 # usage: deb_test.sh <source dir> <plain build dir> <debs dir>
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -36,8 +37,12 @@ expect_files() {
 }
 expect_files "$RUNTIME" usr/bin/particles usr/bin/osc-play usr/bin/phone-remote \
     usr/share/applications/particles.desktop usr/share/icons/hicolor/scalable/apps/particles.svg \
-    usr/share/doc/particles/copyright
-expect_files "$DEV" usr/include/particles/ofBaseApp.h usr/include/particles/ofAppRunner.h \
+    usr/share/doc/particles/copyright usr/share/man/man1/particles.1.gz usr/share/man/man1/osc-play.1.gz \
+    usr/share/man/man1/phone-remote.1.gz
+expect_files "$DEV" usr/include/particles/particles.h usr/include/particles/particles-osc.h \
+    usr/include/particles/ofxOscSender.h usr/share/man/man1/particles-new-sketch.1.gz \
+    usr/share/doc/particles-dev/html/index.html usr/share/doc/particles-dev/examples/tuio-speed/CMakeLists.txt \
+    usr/share/doc/particles-dev/examples/osc-circles/Sketch.cpp usr/share/doc/particles-dev/examples/hello/main.cpp usr/include/particles/ofBaseApp.h usr/include/particles/ofAppRunner.h \
     usr/include/particles/ofGraphics.h usr/include/particles/ofxOscReceiver.h \
     "usr/lib/$MULTIARCH/libparticles-framework.a" "usr/lib/$MULTIARCH/libparticles-osc.a" \
     "usr/lib/$MULTIARCH/cmake/Particles/ParticlesConfig.cmake" usr/bin/particles-new-sketch \
@@ -47,6 +52,30 @@ for program in particles osc-play phone-remote; do
 done
 # Headers go in one flat folder; a module's private subfolder stays out.
 [ -z "$(find "$DEV/usr/include/particles" -mindepth 1 -type d)" ] || fail "the headers have subfolders"
+for internal in ofxOscDecoder.h ofxOscPacketCheck.h ofGraphicsState.h ofAppGlutWindowState.h; do
+    [ ! -e "$DEV/usr/include/particles/$internal" ] || fail "the framework's own $internal is installed"
+done
+# Every installed header includes only installed headers or the system's.
+for header in "$DEV"/usr/include/particles/*.h; do
+    while read -r included; do
+        [ -f "$DEV/usr/include/particles/$included" ] ||
+            fail "$(basename "$header") includes \"$included\", which is not installed"
+    done < <(sed -n 's/^#include "\(.*\)".*/\1/p' "$header")
+done
+
+# Each manual page renders without a complaint from man.
+for page in "$RUNTIME"/usr/share/man/man1/*.1.gz "$DEV"/usr/share/man/man1/*.1.gz; do
+    name=$(basename "$page" .1.gz)
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$E2E_TMP/man.err") ||
+        fail "man cannot render $name: $(cat "$E2E_TMP/man.err")"
+    [ ! -s "$E2E_TMP/man.err" ] || fail "man warns about $name: $(cat "$E2E_TMP/man.err")"
+    grep -q "^NAME" <<<"$rendered" && grep -q "^ *$name " <<<"$rendered" || fail "the page of $name names no $name"
+done
+# The licence, in Debian's machine-readable form.
+for package in "$RUNTIME" "$DEV"; do
+    grep -qx "License: Expat" "$package/usr/share/doc/$(basename "$package" | sed 's/^runtime$/particles/; s/^dev$/particles-dev/')/copyright" ||
+        fail "the copyright file of $(basename "$package") names no Expat (MIT) licence"
+done
 
 # The desktop entry is valid and starts the packaged sketch with its icon.
 desktop=$RUNTIME/usr/share/applications/particles.desktop
@@ -72,8 +101,8 @@ done
 dpkg-deb -f "$DEV_DEB" Depends | grep -q "libpoco-dev" || fail "particles-dev does not depend on the libraries' headers"
 
 # Debian's own checks.
-lintian --fail-on error "$RUNTIME_DEB" "$DEV_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
-    { cat "$E2E_TMP/lintian.log" >&2; fail "lintian reports errors"; }
+lintian --fail-on error,warning "$RUNTIME_DEB" "$DEV_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
+    { cat "$E2E_TMP/lintian.log" >&2; fail "lintian reports errors or warnings"; }
 
 # Nothing installed points into this tree.
 if grep -rlF "$SRC" "$RUNTIME" "$DEV" >&2; then

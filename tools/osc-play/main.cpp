@@ -32,7 +32,7 @@ constexpr int kExitUsage = 2;
 // The defaults and addresses it names come from the contract, so the text
 // cannot drift from what is sent.
 const std::string kUsage =
-    "usage: osc-play [--host HOST] [--port PORT] COMMAND ARGS...\n"
+    "Usage: osc-play [--host HOST] [--port PORT] COMMAND ARGS...\n"
     "\n"
     "commands (positions normalised 0..1, y downward; SECONDS default 2):\n"
     "  line X0 Y0 X1 Y1 [SECONDS]   drag a TUIO cursor from (X0,Y0) to (X1,Y1)\n"
@@ -43,7 +43,13 @@ const std::string kUsage =
     "Cursors go to \"" + std::string(kTuioCursorAddress) + "\" as TUIO 1.1 frames at " +
     std::to_string(kTuioFramesPerSecond) + " per second; tilts go\nto \"" + kAccelerometerAddress +
     "\" as three floats; clear goes to\n\"" + kClearAddress + "\" without arguments. Default " + kSketchHost +
-    " port " + std::to_string(kSketchOscPort) + ".\n";
+    " port " + std::to_string(kSketchOscPort) + ".\n"
+    "\n"
+    "options:\n"
+    "  --host HOST    IPv4 address or name of the sketch (default " + kSketchHost + ")\n"
+    "  --port PORT    its UDP port (default " + std::to_string(kSketchOscPort) + ")\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
 
 struct UsageError {
     std::string what;
@@ -107,6 +113,10 @@ int run(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage.c_str(), stdout);
+            return 0;
+        }
+        if (a == "--version" && args.empty()) {
+            std::puts("osc-play " PARTICLES_VERSION);
             return 0;
         }
         if ((a == "--host" || a == "--port") && args.empty()) {

@@ -40,19 +40,22 @@ constexpr std::size_t kLongestHostName = 255;
 // The sketch's default address comes from the contract, so the text cannot
 // drift from what is used.
 const std::string kUsage =
-    "usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
+    "Usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
     "\n"
     "  --port PORT      HTTPS port of the page (default 8443; 0 picks a free one)\n"
     "  --to HOST:PORT   where the sketch listens for OSC (default " + std::string(kSketchHost) + ":" +
     std::to_string(kSketchOscPort) + ")\n"
     "  --bind ADDRESS   local IPv4 address to serve on (default 0.0.0.0, all)\n"
     "  --keep-token     reuse the pairing token of the last start that kept one\n"
+    "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "Open the printed address on a phone on the same network, accept the\n"
     "self-signed certificate once, tap start. Ctrl-C ends it.\n";
 
 struct UsageError {
-    std::string what;
+    std::string what;  // empty: --help or --version was asked for
+    bool version = false;
 };
 
 struct Options {
@@ -83,6 +86,8 @@ Options parseOptions(int argc, char** argv) {
         };
         if (a == "-h" || a == "--help") {
             throw UsageError{""};
+        } else if (a == "--version") {
+            throw UsageError{"", true};
         } else if (a == "--port") {
             o.port = parsePort(value(), 0);
         } else if (a == "--to") {
@@ -165,6 +170,10 @@ int main(int argc, char** argv) {
     try {
         options = parseOptions(argc, argv);
     } catch (const UsageError& e) {
+        if (e.version) {
+            std::puts("phone-remote " PARTICLES_VERSION);
+            return 0;
+        }
         if (e.what.empty()) {
             std::fputs(kUsage.c_str(), stdout);
             return 0;

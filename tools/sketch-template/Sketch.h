@@ -3,7 +3,7 @@
 // setup once, then update and draw once per frame, for as long as it runs.
 #pragma once
 
-#include "ofBaseApp.h"
+#include "particles.h"  // the whole framework; particles-osc.h adds OSC
 
 class Sketch : public ofBaseApp {
 public:

@@ -1,7 +1,5 @@
 // @NAME@: opens a 1024x768 window and runs the sketch in it until Escape.
 #include "Sketch.h"
-#include "ofAppGlutWindow.h"
-#include "ofAppRunner.h"
 
 int main() {
     ofAppGlutWindow window;

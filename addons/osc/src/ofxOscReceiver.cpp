@@ -119,8 +119,11 @@ bool ofxOscReceiver::getNextMessage(ofxOscMessage* message) {
     if (packet.next == packet.messages.size()) {
         packetQueue.pop_front();
     }
+    // Emptied first: a sketch that declares one message outside its loop
+    // must get this message's arguments, not these after the last one's.
     // Handing the arguments over instead of duplicating them keeps this
     // lock, and the main thread's share of the CPU, short.
+    message->clear();
     message->takeFrom(*front);
     return true;
 }

@@ -1,14 +1,18 @@
-// ofAppGlutWindow: the window and frame loop on GLUT. GLUT callbacks carry no
-// object, so the frame-loop state is module state (ofAppGlutWindowState.h):
-// one window per process.
+/// @file ofAppGlutWindow.h
+/// ofAppGlutWindow: the window and frame loop on GLUT. A sketch makes one in
+/// main() and hands it to ofSetupOpenGL. GLUT callbacks carry no object, so
+/// the frame loop's state belongs to the module: one window per process.
 #pragma once
 
 #include <string>
 
 #include "ofAppBaseWindow.h"
 
+/// The GLUT window: a double-buffered RGBA window with a depth buffer, its
+/// frame loop uncapped until setFrameRate is called.
 class ofAppGlutWindow : public ofAppBaseWindow {
 public:
+    /// A window not yet open: ofSetupOpenGL opens it.
     ofAppGlutWindow();
     ~ofAppGlutWindow() override = default;
     ofAppGlutWindow(const ofAppGlutWindow&) = delete;
@@ -32,36 +36,47 @@ public:
     ofPoint getWindowSize() override;
     ofPoint getScreenSize() override;
 
-    // Holds the loop down to targetRate frames per second; 0 turns the limit off.
+    /// Holds the loop down to targetRate frames per second; 0 turns the limit off.
     void setFrameRate(float targetRate) override;
     void setWindowTitle(std::string title) override;
 
     int getWindowMode() override;
 
-    // Take effect at the next display callback.
+    /// Take effect at the next display callback.
     void setFullscreen(bool fullscreen) override;
     void toggleFullscreen() override;
 
     void enableSetupScreen() override;
     void disableSetupScreen() override;
 
-    // GLUT callbacks of the frame (ofAppGlutWindow.cpp).
+    /// GLUT's display callback: one frame (update, clear, draw, swap).
     static void display();
+    /// GLUT's idle callback: waits out the frame-rate cap, then asks for a frame.
     static void idle_cb();
+    /// GLUT's reshape callback: stores the size and tells the sketch.
     static void resize_cb(int w, int h);
 
-    // GLUT input callbacks (ofAppGlutWindowInput.cpp). Mouse input is ignored
-    // until the first frame has been displayed; keys are not.
+    /// GLUT's key-down callback; Escape ends the program. The input callbacks
+    /// pass each event to the sketch and to ofEvents. Mouse input is ignored
+    /// until the first frame has been displayed; keys are not.
     static void keyboard_cb(unsigned char key, int x, int y);
+    /// GLUT's key-up callback.
     static void keyboard_up_cb(unsigned char key, int x, int y);
+    /// GLUT's special-key-down callback (arrows, function keys): key + 0x100.
     static void special_key_cb(int key, int x, int y);
+    /// GLUT's special-key-up callback.
     static void special_key_up_cb(int key, int x, int y);
+    /// GLUT's mouse-button callback.
     static void mouse_cb(int button, int state, int x, int y);
+    /// GLUT's motion callback while a button is down.
     static void motion_cb(int x, int y);
+    /// GLUT's motion callback with no button down.
     static void passive_motion_cb(int x, int y);
 
-    // Logs and ends the process with status 0 (the exit callback runs).
+    /// Logs and ends the process with status 0 (the exit callback runs).
     static void exitApp();
 
-    std::string displayString;  // GLUT display-mode string; empty: RGBA, double, depth
+    /// GLUT display-mode string for glutInitDisplayString, read by
+    /// setupOpenGL; empty (the default) means RGBA, double-buffered, depth.
+    std::string displayString;
 };

@@ -1,29 +1,33 @@
-// ofAppRunner: joins one window and one application, starts the frame loop,
-// and shuts everything down at process exit.
+/// @file ofAppRunner.h
+/// ofAppRunner: joins one window and one application, starts the frame loop,
+/// and shuts everything down at process exit.
 #pragma once
 
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 
-// Stores the window and opens it (with its GL context). Call first.
+/// Stores the window and opens it (with its GL context). Call first.
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode);
 
-// Takes ownership of the application and enters the window's frame loop,
-// which does not return. The application is deleted by ofExitCallback.
+/// Takes ownership of the application and enters the window's frame loop,
+/// which does not return. The application is deleted by ofExitCallback.
 void ofRunApp(ofBaseApp* app);
 
-// Registered with atexit by ofRunApp: media hooks, app->exit(), the exit
-// event, then delete of the application.
+/// Registered with atexit by ofRunApp: media hooks, app->exit(), the exit
+/// event, then delete of the application.
 void ofExitCallback();
 
-// Window size in pixels, as the window last stored it.
+/// Window width in pixels, as the window last stored it.
 int ofGetWidth();
+/// Window height in pixels, as the window last stored it.
 int ofGetHeight();
 
-// Frames shown so far: 0 until the first frame has been drawn.
+/// Frames shown so far: 0 until the first frame has been drawn.
 int ofGetFrameNum();
-// Frames per second, smoothed over the last few frames.
+/// Frames per second, smoothed over the last few frames (60 until measured).
 float ofGetFrameRate();
-// Caps the frame loop at fps frames per second; 0 (the default) runs it as
-// fast as the window allows.
+/// Caps the frame loop at fps frames per second (60 suits most sketches);
+/// 0, the default, runs it as fast as the window allows. A slow frame is not
+/// made up for: the cap is a most, not a promise. Call it in setup() or any
+/// time after ofSetupOpenGL.
 void ofSetFrameRate(float fps);

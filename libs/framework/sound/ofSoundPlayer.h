@@ -1,11 +1,13 @@
-// ofSoundPlayer: only the sound library's shutdown hook. Nothing in this
-// program plays sound, so the library is never started.
+/// @file ofSoundPlayer.h
+/// ofSoundPlayer: only the sound library's shutdown hook, which the runner
+/// calls at exit. The framework plays no sound, so the library is never started.
 #pragma once
 
-extern bool bFmodInitialized;  // the sound library has been started
+extern bool bFmodInitialized;  ///< the sound library has been started
 
+/// The sound library's shutdown hook alone: the framework plays no sound.
 class ofSoundPlayer {
 public:
-    // Closes the sound system if it was started; otherwise nothing.
+    /// Closes the sound system if it was started; otherwise nothing.
     static void closeFmod();
 };

@@ -1,6 +1,7 @@
-// ofQtUtils: only the movie library's shutdown hook. Nothing in this program
-// loads a movie, so the library is never started.
+/// @file ofQtUtils.h
+/// ofQtUtils: only the movie library's shutdown hook, which the runner calls
+/// at exit. The framework plays no movies, so the library is never started.
 #pragma once
 
-// Shuts the movie library down if it was started; otherwise nothing.
+/// Shuts the movie library down if it was started; otherwise nothing.
 void closeQuicktime();

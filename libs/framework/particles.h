@@ -1,0 +1,17 @@
+/// @file particles.h
+/// Everything a sketch needs from the framework in one include: the window
+/// and its frame loop, the sketch's base class, drawing, events, the clock,
+/// the log, random numbers and text. The OSC add-on comes with
+/// particles-osc.h instead.
+#pragma once
+
+#include "ofAppBaseWindow.h"
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+#include "ofBitmapFont.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofMath.h"
+#include "ofTypes.h"
+#include "ofUtils.h"
