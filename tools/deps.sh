@@ -33,9 +33,12 @@ BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
 # The documentation the -dev package ships: the API reference from the
 # headers, the man pages from each program's --help and --version.
 BUILD_PACKAGES+=(doxygen help2man)
+# Drawing with no screen (Mesa's EGL), and frames saved as PNG or H.264 video
+# through FFmpeg's libraries.
+BUILD_PACKAGES+=(libegl-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
-RUN_PACKAGES=(libgl1-mesa-dri)
+RUN_PACKAGES=(libgl1-mesa-dri libegl-mesa0)
 # The test suite and the benchmarks CI compiles: GoogleTest, Google Benchmark,
 # a virtual display with its screenshot, input and OSC tools for the
 # end-to-end tests, and python3, which several of them run.
@@ -49,6 +52,8 @@ TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
 # The man pages render.
 TEST_PACKAGES+=(man-db)
+# ffprobe and ffmpeg check the videos and PNGs the framework writes.
+TEST_PACKAGES+=(ffmpeg)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

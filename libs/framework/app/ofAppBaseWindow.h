@@ -2,7 +2,8 @@
 /// ofAppBaseWindow: the window interface the runner talks to. A sketch uses
 /// the GLUT window (ofAppGlutWindow.h) and reaches it through the runner's
 /// free functions (ofAppRunner.h); a window of one's own derives from this.
-/// Every default body does nothing and returns zero.
+/// Every default body does nothing and returns zero, but the pixel scale's,
+/// which is 1.
 #pragma once
 
 #include <string>
@@ -55,6 +56,9 @@ public:
     virtual ofPoint getWindowSize() { return ofPoint(); }
     /// The screen's size in pixels.
     virtual ofPoint getScreenSize() { return ofPoint(); }
+    /// Pixels of the drawing surface per pixel of the window size: a window
+    /// that renders the same scene larger reports more than 1.
+    virtual int getPixelScale() { return 1; }
 
     /// Caps the frame loop at targetRate frames per second; 0 runs it as fast
     /// as the window allows.
