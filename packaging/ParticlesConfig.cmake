@@ -6,10 +6,11 @@
 # sketch names nothing else.
 include(CMakeFindDependencyMacro)
 find_dependency(Threads)
-find_dependency(OpenGL COMPONENTS OpenGL GLX)
+find_dependency(OpenGL COMPONENTS OpenGL GLX EGL)
 find_dependency(GLUT)
 find_dependency(Poco COMPONENTS Foundation)
 
+include("${CMAKE_CURRENT_LIST_DIR}/ParticlesFFmpeg.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/ParticlesOscpack.cmake")
 if(NOT TARGET oscpack::oscpack)
   set(Particles_FOUND FALSE)

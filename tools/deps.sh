@@ -30,9 +30,12 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
 # phone-remote: TLS and its certificate, the QR code in the terminal.
 BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
+# Drawing with no screen (Mesa's EGL), and frames saved as PNG or H.264 video
+# through FFmpeg's libraries.
+BUILD_PACKAGES+=(libegl-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
-RUN_PACKAGES=(libgl1-mesa-dri)
+RUN_PACKAGES=(libgl1-mesa-dri libegl-mesa0)
 # The test suite and the benchmarks CI compiles: GoogleTest, Google Benchmark,
 # a virtual display with its screenshot, input and OSC tools for the
 # end-to-end tests, and python3, which several of them run.
@@ -44,6 +47,8 @@ TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 # The Debian packages: CPack's dependency list (dpkg-shlibdeps, file), their
 # checks (lintian, desktop-file-validate) and the library list (readelf).
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
+# ffprobe and ffmpeg check the videos and PNGs the framework writes.
+TEST_PACKAGES+=(ffmpeg)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

@@ -1,5 +1,5 @@
 // ofAppBaseWindow: the window interface the runner talks to. Every default
-// body does nothing and returns zero.
+// body does nothing and returns zero, but the pixel scale's, which is 1.
 #pragma once
 
 #include <string>
@@ -33,6 +33,9 @@ public:
     virtual ofPoint getWindowPosition() { return ofPoint(); }
     virtual ofPoint getWindowSize() { return ofPoint(); }
     virtual ofPoint getScreenSize() { return ofPoint(); }
+    // Pixels of the drawing surface per pixel of the window size: a window
+    // that renders the same scene larger reports more than 1.
+    virtual int getPixelScale() { return 1; }
 
     virtual void setFrameRate(float /*targetRate*/) {}
     virtual void setWindowTitle(std::string /*title*/) {}

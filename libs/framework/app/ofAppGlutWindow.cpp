@@ -12,6 +12,7 @@
 
 #include "ofAppGlutWindowState.h"
 #include "ofAppRunner.h"
+#include "ofFrameDisplay.h"
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
@@ -40,13 +41,7 @@ namespace {
 
 constexpr int kGameModeDepth = 32;    // bits per pixel
 constexpr int kGameModeRefresh = 60;  // Hz
-constexpr int kFramesClearedAtStart = 3;
 constexpr float kMinFrameSeconds = 1e-05f;  // shorter frames don't count toward the rate
-
-void clearToBackground(const float* bg) {
-    glClearColor(bg[0], bg[1], bg[2], bg[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 // A mode switch asked for since the last frame takes effect here.
 void applyPendingScreenMode() {
@@ -235,37 +230,9 @@ void ofAppGlutWindow::enableSetupScreen() { bEnableSetupScreen = true; }
 void ofAppGlutWindow::disableSetupScreen() { bEnableSetupScreen = false; }
 
 void ofAppGlutWindow::display() {
-    static ofEventArgs voidEventArgs;
-
     applyPendingScreenMode();
 
-    int viewportHeight = ofGetHeight();
-    if (viewportHeight <= 0) {
-        viewportHeight = 1;
-    }
-    glViewport(0, 0, ofGetWidth(), viewportHeight);
-
-    const float* bgPtr = ofBgColorPtr();
-    const bool bClearAuto = ofbClearBg();
-
-    if (bClearAuto || nFrameCount < kFramesClearedAtStart) {
-        clearToBackground(bgPtr);
-    }
-
-    if (bEnableSetupScreen) {
-        ofSetupScreen();
-    }
-
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->draw();
-    }
-    ofNotifyEvent(ofEvents.draw, voidEventArgs);
-
-    // With automatic clearing off, the frames right after a reshape (and the
-    // first frames of the run) show the background only.
-    if (!bClearAuto && nFramesSinceWindowResized < kFramesClearedAtStart) {
-        clearToBackground(bgPtr);
-    }
+    ofDisplayFrame(ofAppPtr, ofGetWidth(), ofGetHeight(), nFrameCount, nFramesSinceWindowResized, bEnableSetupScreen);
 
     glutSwapBuffers();
 
@@ -294,15 +261,9 @@ void ofAppGlutWindow::idle_cb() {
 }
 
 void ofAppGlutWindow::resize_cb(int w, int h) {
-    static ofResizeEventArgs resizeEventArgs;
     windowW = w;
     windowH = h;
-    if (ofAppPtr != nullptr) {
-        ofAppPtr->windowResized(w, h);
-    }
-    resizeEventArgs.width = w;
-    resizeEventArgs.height = h;
-    ofNotifyEvent(ofEvents.windowResized, resizeEventArgs);
+    ofNotifyWindowResized(ofAppPtr, w, h);
     nFramesSinceWindowResized = 0;
 }
 

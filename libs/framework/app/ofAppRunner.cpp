@@ -57,8 +57,12 @@ int ofGetWidth() { return static_cast<int>(window->getWindowSize().x); }
 
 int ofGetHeight() { return static_cast<int>(window->getWindowSize().y); }
 
+int ofGetPixelScale() { return window->getPixelScale(); }
+
 int ofGetFrameNum() { return window->getFrameNum(); }
 
 float ofGetFrameRate() { return window->getFrameRate(); }
+
+double ofGetLastFrameTime() { return window->getLastFrameTime(); }
 
 void ofSetFrameRate(float fps) { window->setFrameRate(fps); }

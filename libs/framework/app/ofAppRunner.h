@@ -19,8 +19,10 @@ bool ofKeepFreedHeapMemory();
 // Stores the window and opens it (with its GL context). Call first.
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode);
 
-// Takes ownership of the application and enters the window's frame loop,
-// which does not return. The application is deleted by ofExitCallback.
+// Takes ownership of the application and enters the window's frame loop.
+// The GLUT window's loop never returns (the process ends through exit); the
+// headless window's returns when its run ends, and main then returns. Either
+// way the application is deleted by ofExitCallback, at process exit.
 void ofRunApp(ofBaseApp* app);
 
 // Registered with atexit by ofRunApp: media hooks, app->exit(), the exit
@@ -31,10 +33,16 @@ void ofExitCallback();
 int ofGetWidth();
 int ofGetHeight();
 
+// Surface pixels per window pixel: 1 but for a headless window rendering
+// at a larger scale. Read-back and saved frames have the surface's size.
+int ofGetPixelScale();
+
 // Frames shown so far: 0 until the first frame has been drawn.
 int ofGetFrameNum();
 // Frames per second, smoothed over the last few frames.
 float ofGetFrameRate();
+// Seconds the last frame took (the headless window's fixed step).
+double ofGetLastFrameTime();
 // Caps the frame loop at fps frames per second; 0 (the default) runs it as
 // fast as the window allows.
 void ofSetFrameRate(float fps);

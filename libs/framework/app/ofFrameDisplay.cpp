@@ -1,0 +1,58 @@
+// The drawing half of a frame and the resize news that the GLUT and headless
+// windows share; the frame's timing, swap and counting stay with each window.
+#include "ofFrameDisplay.h"
+
+#include <GL/gl.h>
+
+#include "ofBaseApp.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+
+namespace {
+
+void clearToBackground(const float* bg) {
+    glClearColor(bg[0], bg[1], bg[2], bg[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+void ofDisplayFrame(ofBaseApp* app, int viewportWidth, int viewportHeight, int framesShown, int framesSinceResize,
+                    bool setupScreen) {
+    static ofEventArgs voidEventArgs;
+
+    if (viewportHeight <= 0) {
+        viewportHeight = 1;
+    }
+    glViewport(0, 0, viewportWidth, viewportHeight);
+
+    const float* bgPtr = ofBgColorPtr();
+    const bool bClearAuto = ofbClearBg();
+
+    if (bClearAuto || framesShown < kFramesClearedAtStart) {
+        clearToBackground(bgPtr);
+    }
+
+    if (setupScreen) {
+        ofSetupScreen();
+    }
+
+    if (app != nullptr) {
+        app->draw();
+    }
+    ofNotifyEvent(ofEvents.draw, voidEventArgs);
+
+    if (!bClearAuto && framesSinceResize < kFramesClearedAtStart) {
+        clearToBackground(bgPtr);
+    }
+}
+
+void ofNotifyWindowResized(ofBaseApp* app, int w, int h) {
+    static ofResizeEventArgs resizeEventArgs;
+    if (app != nullptr) {
+        app->windowResized(w, h);
+    }
+    resizeEventArgs.width = w;
+    resizeEventArgs.height = h;
+    ofNotifyEvent(ofEvents.windowResized, resizeEventArgs);
+}

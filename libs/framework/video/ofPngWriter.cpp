@@ -1,0 +1,116 @@
+// PNG files through libavcodec's PNG encoder: lossless, and the same bytes
+// for the same picture, so saved frames can be compared file for file.
+#include "ofPngWriter.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/error.h>
+}
+
+#include <cerrno>   // Required for: errno
+#include <cstdio>   // Required for: fopen(), fwrite(), fclose()
+#include <cstring>  // Required for: strerror(), memcpy()
+
+#include "ofFFmpegErrors.h"
+
+ofPngEncoder::ofPngEncoder() = default;
+
+ofPngEncoder::~ofPngEncoder() { close(); }
+
+void ofPngEncoder::close() {
+    avcodec_free_context(&context);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+}
+
+std::string ofPngEncoder::open(int width, int height) {
+    close();
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
+    if (codec == nullptr) {
+        return "this FFmpeg has no PNG encoder";
+    }
+    context = avcodec_alloc_context3(codec);
+    frame = av_frame_alloc();
+    packet = av_packet_alloc();
+    if (context == nullptr || frame == nullptr || packet == nullptr) {
+        close();
+        return "out of memory for the PNG encoder";
+    }
+    context->width = width;
+    context->height = height;
+    context->pix_fmt = AV_PIX_FMT_RGBA;
+    context->time_base = AVRational{1, 1};
+    const int opened = avcodec_open2(context, codec, nullptr);
+    if (opened < 0) {
+        close();
+        return "the PNG encoder refused " + std::to_string(width) + "x" + std::to_string(height) + ": " +
+               ofFFmpegErrorText(opened);
+    }
+    frame->format = AV_PIX_FMT_RGBA;
+    frame->width = width;
+    frame->height = height;
+    const int allocated = av_frame_get_buffer(frame, 0);
+    if (allocated < 0) {
+        close();
+        return "no frame buffer for the PNG encoder: " + ofFFmpegErrorText(allocated);
+    }
+    return "";
+}
+
+std::string ofPngEncoder::encode(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& png) {
+    png.clear();
+    if (width <= 0 || height <= 0) {
+        return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has nothing to save";
+    }
+    if (context == nullptr || context->width != width || context->height != height) {
+        const std::string failed = open(width, height);
+        if (!failed.empty()) {
+            return failed;
+        }
+    }
+    const int writable = av_frame_make_writable(frame);
+    if (writable < 0) {
+        return "PNG frame buffer: " + ofFFmpegErrorText(writable);
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        memcpy(frame->data[0] + static_cast<ptrdiff_t>(row) * frame->linesize[0], rgba + row * rowBytes, rowBytes);
+    }
+    int status = avcodec_send_frame(context, frame);
+    if (status >= 0) {
+        status = avcodec_receive_packet(context, packet);
+    }
+    if (status < 0) {
+        return "PNG encoding failed: " + ofFFmpegErrorText(status);
+    }
+    png.assign(packet->data, packet->data + packet->size);
+    av_packet_unref(packet);
+    return "";
+}
+
+std::string ofWriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return std::string("cannot open for writing: ") + strerror(errno);
+    }
+    const size_t written = fwrite(bytes.data(), 1, bytes.size(), file);
+    const int writeErrno = errno;
+    const bool closed = fclose(file) == 0;
+    if (written != bytes.size()) {
+        return std::string("write failed: ") + strerror(writeErrno);
+    }
+    if (!closed) {
+        return std::string("write failed on close: ") + strerror(errno);
+    }
+    return "";
+}
+
+std::string ofWritePng(const std::string& path, const unsigned char* rgba, int width, int height) {
+    ofPngEncoder encoder;
+    std::vector<unsigned char> png;
+    const std::string failed = encoder.encode(rgba, width, height, png);
+    if (!failed.empty()) {
+        return failed;
+    }
+    return ofWriteFileBytes(path, png);
+}

@@ -1,0 +1,38 @@
+// ofPngWriter: RGBA pictures (rows top-down) to PNG files, through FFmpeg's
+// PNG encoder. Every function returns an empty string on success and a
+// sentence saying what went wrong otherwise; none of them throws.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+
+// One encoder kept open across pictures of one size, for a sequence.
+class ofPngEncoder {
+public:
+    ofPngEncoder();
+    ~ofPngEncoder();
+    ofPngEncoder(const ofPngEncoder&) = delete;
+    ofPngEncoder& operator=(const ofPngEncoder&) = delete;
+
+    // The PNG file's bytes for a width x height RGBA picture, in png.
+    std::string encode(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& png);
+
+private:
+    std::string open(int width, int height);
+    void close();
+
+    AVCodecContext* context = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+};
+
+// Writes bytes to path, replacing the file.
+std::string ofWriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// Encodes the picture and writes it to path, replacing the file.
+std::string ofWritePng(const std::string& path, const unsigned char* rgba, int width, int height);
