@@ -64,6 +64,15 @@ struct Event {
     int y = 0;  // mouse events; the height for Resized
     int button = 0;
     ofxOscMessage message;  // OscMessage only
+
+    static Event of(RecordKind kind, int x = 0, int y = 0, int button = 0) {
+        Event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        return e;
+    }
 };
 
 // CRC-32 (IEEE, as zip and PNG use it) of a byte range.

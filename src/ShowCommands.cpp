@@ -1,0 +1,132 @@
+// The particles program's runs. Everything that can be refused (a file that
+// cannot be written or read, a folder for frames that cannot take them) is
+// refused here, before a window opens, so a show never starts to fail later.
+#include "ShowCommands.h"
+
+#include <sys/stat.h>  // Required for: mkdir(), stat()
+#include <unistd.h>    // Required for: access()
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>  // Required for: std::exit()
+#include <cstring>  // Required for: std::strerror()
+#include <memory>
+#include <string>
+
+#include "ShowApp.h"
+#include "ShowReader.h"
+#include "ShowWriter.h"
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "testApp.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+
+int refuse(const std::string& line) {
+    std::fprintf(stderr, "particles: %s\n", line.c_str());
+    return 2;
+}
+
+// The folder for saved frames exists (it is made if missing) and takes files.
+std::string prepareFramesFolder(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+        return "cannot make it: " + std::string(std::strerror(errno));
+    }
+    struct stat info;
+    if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return "not a folder";
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write in it: " + std::string(std::strerror(errno));
+    }
+    return "";
+}
+
+// Reads a recording whole and says why when it cannot be played.
+std::shared_ptr<const show::Recording> loadRecording(const std::string& path, std::string* error) {
+    auto recording = std::make_shared<show::Recording>();
+    show::ReadFault fault;
+    if (!show::readRecordingFile(path, recording.get(), &fault)) {
+        *error = path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
+        return nullptr;
+    }
+    if (!recording->header().settings.empty()) {
+        *error = path + ": recorded with the setting \"" + recording->header().settings.front().first +
+                 "\", which this particles does not know: it cannot play the show as it was";
+        return nullptr;
+    }
+    if (!recording->endedCleanly()) {
+        std::fprintf(stderr,
+                     "particles: %s: the recording was cut short (it stops at byte %zu without its end): "
+                     "playing its %zu whole frames\n",
+                     path.c_str(), recording->cutOffset(), recording->frameCount());
+    }
+    return recording;
+}
+
+// Options every run shares; the error says why they cannot be met.
+bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::string* error) {
+    if (!options.saveFramesDir.empty()) {
+        const std::string why = prepareFramesFolder(options.saveFramesDir);
+        if (!why.empty()) {
+            *error = "--save-frames " + options.saveFramesDir + ": " + why;
+            return false;
+        }
+    }
+    show->saveFramesDir = options.saveFramesDir;
+    show->saveEvery = options.saveEvery;
+    return true;
+}
+
+int runInWindow(const SketchOptions& options) {
+    ShowApp::Options show;
+    std::string error;
+    if (!commonOptions(options, &show, &error)) {
+        return refuse(error);
+    }
+    int width = kWindowWidth;
+    int height = kWindowHeight;
+    int mode = OF_FULLSCREEN;
+    static ofAppGlutWindow window;
+    if (!options.recordPath.empty()) {
+        show.recorder = show::Writer::open(options.recordPath, &error);
+        if (!show.recorder) {
+            return refuse("cannot record to " + options.recordPath + ": " + error);
+        }
+    } else if (!options.replayPath.empty()) {
+        show.replay = loadRecording(options.replayPath, &error);
+        if (!show.replay) {
+            return refuse(error);
+        }
+        // The sketch maps OSC cursors through the window's size: the replay
+        // needs the recorded one.
+        width = show.replay->header().width;
+        height = show.replay->header().height;
+        mode = OF_WINDOW;
+        show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
+        if (options.exitAtEnd) {
+            show.endOfShow = [] { std::exit(0); };
+        }
+    }
+
+    // Each frame's long trail curve and the driver's binning of it allocate
+    // and free the same large blocks; keeping them in the process saves the
+    // page faults of taking them from the system again in every frame
+    // (bench/README.md, "Sketch frame").
+    ofKeepFreedHeapMemory();
+    ofSetupOpenGL(&window, width, height, mode);
+    const bool classic = !show.recorder && !show.replay && show.saveFramesDir.empty();
+    if (classic) {
+        ofRunApp(new testApp);
+    } else {
+        ofRunApp(new ShowApp(std::make_unique<testApp>(), std::move(show)));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runSketch(const SketchOptions& options) { return runInWindow(options); }
