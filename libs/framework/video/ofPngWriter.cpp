@@ -93,7 +93,7 @@ std::string ofWriteFileBytes(const std::string& path, const std::vector<unsigned
     if (file == nullptr) {
         return std::string("cannot open for writing: ") + strerror(errno);
     }
-    const size_t written = fwrite(bytes.data(), 1, bytes.size(), file);
+    const size_t written = bytes.empty() ? 0 : fwrite(bytes.data(), 1, bytes.size(), file);
     const int writeErrno = errno;
     const bool closed = fclose(file) == 0;
     if (written != bytes.size()) {
