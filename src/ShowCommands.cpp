@@ -3,21 +3,28 @@
 // refused here, before a window opens, so a show never starts to fail later.
 #include "ShowCommands.h"
 
+#include <signal.h>    // Required for: sigaction(), SIGINT
 #include <sys/stat.h>  // Required for: mkdir(), stat()
 #include <unistd.h>    // Required for: access()
 
 #include <cerrno>
+#include <cmath>  // Required for: std::floor()
 #include <cstdio>
 #include <cstdlib>  // Required for: std::exit()
 #include <cstring>  // Required for: std::strerror()
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ShowApp.h"
 #include "ShowReader.h"
 #include "ShowWriter.h"
 #include "ofAppGlutWindow.h"
+#include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
+#include "ofRenderProgress.h"
+#include "ofScreenPixels.h"
+#include "ofVideoEncoder.h"
 #include "testApp.h"
 
 namespace {
@@ -127,6 +134,94 @@ int runInWindow(const SketchOptions& options) {
     return 0;
 }
 
+volatile sig_atomic_t interrupted = 0;
+
+void onInterrupt(int /*signal*/) { interrupted = 1; }
+
+// Ctrl-C ends the render after the frame being drawn, and the file is
+// finished so that what was rendered plays.
+void catchInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int runRender(const SketchOptions& options) {
+    ShowApp::Options show;
+    std::string error;
+    if (!commonOptions(options, &show, &error)) {
+        return refuse(error);
+    }
+    if (options.renderFps != std::floor(options.renderFps)) {
+        return refuse("--fps takes a whole number of frames per second for a video");
+    }
+    const int fps = static_cast<int>(options.renderFps);
+    show.replay = loadRecording(options.renderPath, &error);
+    if (!show.replay) {
+        return refuse(error);
+    }
+    // A render keeps the size the recording started with: the video has one
+    // size throughout.
+    const int width = show.replay->header().width;
+    const int height = show.replay->header().height;
+    const int scale = options.renderScale;
+    const int frames = static_cast<int>(show.replay->frameCount());
+
+    static ofAppHeadlessWindow window(frames, static_cast<float>(fps), scale);
+    ofSetupOpenGL(&window, width, height, OF_WINDOW);
+    if (!window.isOpen()) {
+        return refuse("cannot render: " + window.openError());
+    }
+    static ofVideoEncoder encoder;
+    error = encoder.open(options.outPath, width * scale, height * scale, fps);
+    if (!error.empty()) {
+        return refuse("cannot render to " + options.outPath + ": " + error);
+    }
+
+    show.endOfShow = [] { window.requestStop(); };
+    ofRenderProgress progress(frames);
+    std::string failure;
+    std::vector<unsigned char> rgba;
+    window.setFrameCallback([&](int /*frameNum*/) {
+        int w = 0;
+        int h = 0;
+        if (!ofReadScreenPixels(rgba, w, h) || w != width * scale || h != height * scale) {
+            failure = "the frame could not be read back at " + std::to_string(width * scale) + "x" +
+                      std::to_string(height * scale);
+            return false;
+        }
+        failure = encoder.addFrame(rgba.data());
+        if (!failure.empty()) {
+            return false;
+        }
+        progress.frameDone();
+        return interrupted == 0;
+    });
+    catchInterrupt();
+    ofRunApp(new ShowApp(std::make_unique<testApp>(), std::move(show)));
+    progress.finish();
+    if (!failure.empty()) {
+        encoder.abandon();
+        return refuse("render failed: " + failure);
+    }
+    failure = encoder.finish();
+    if (!failure.empty()) {
+        return refuse("render failed: " + failure);
+    }
+    if (interrupted != 0) {
+        std::fprintf(stderr, "particles: interrupted: %s holds the first %d of %d frames\n", options.outPath.c_str(),
+                     encoder.framesWritten(), frames);
+        return 130;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int runSketch(const SketchOptions& options) { return runInWindow(options); }
+int runSketch(const SketchOptions& options) {
+    if (!options.renderPath.empty()) {
+        return runRender(options);
+    }
+    return runInWindow(options);
+}

@@ -31,7 +31,9 @@ start_app "$PARTICLES" --replay "$SHOW" --save-frames "$E2E_TMP/replay" --every 
 ( for _ in 1 2 3; do drag_across 2>/dev/null || true; done ) &
 E2E_PIDS+=($!)
 wait_until 120 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "the replay did not end"
-status=$(app_status)
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
 [ "$status" = "0" ] || fail "replay exit status $status"
 
 # The same frames, byte for byte.
