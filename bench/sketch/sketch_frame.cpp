@@ -6,6 +6,7 @@
 // circles have radius 0; a steady downward tilt for phone play.
 // usage: bench_sketch_frame <trail points> [frames] [warm-up frames] [mouse|phone]
 #include "FrameMeter.h"
+#include "SceneSketch.h"
 #include "SketchScene.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
@@ -18,26 +19,9 @@ FrameMeter* meter = nullptr;
 int trailLength = 0;
 sketchscene::Play play = sketchscene::Play::Mouse;
 
-class MeasuredSketch : public testApp {
+class MeasuredSketch : public SceneSketch {
 public:
-    void setup() override {
-        ofBackground(255, 100, 0);  // what testApp::setup() does besides listening
-        // After ofRunApp's own seeding: from here on both programs draw the
-        // same random numbers.
-        const sketchscene::Tilt tilt = sketchscene::tiltFor(play);
-        accel[0] = tilt.down;
-        accel[1] = tilt.sideways;
-        const sketchscene::Scene scene = sketchscene::makeScene(trailLength, play);
-        for (const sketchscene::Point& p : scene.trail) {
-            trailPoints.push_back(ofPoint(p.x, p.y, 0.0f));
-        }
-        for (size_t i = 0; i < scene.particlePos.size(); ++i) {
-            particle p;
-            p.pos.set(scene.particlePos[i].x, scene.particlePos[i].y, 0.0f);
-            p.vel.set(scene.particleVel[i].x, scene.particleVel[i].y, 0.0f);
-            particles.push_back(p);
-        }
-    }
+    void setup() override { loadScene(trailLength, play); }
 
     void draw() override {
         testApp::draw();

@@ -135,6 +135,11 @@ TEST_F(HeadlessWindowTest, ScaleDrawsTheSameSceneLargerWhileTheSketchSeesItsOwnS
         seenSizes = {ofGetWidth(), ofGetHeight()};
         ofSetColor(255, 255, 255);
         fillRect(8, 4, 24, 12);
+        ofSetColor(255, 0, 0);
+        glBegin(GL_LINES);  // one pixel wide at scale 1
+        glVertex2f(8.0f, 30.5f);
+        glVertex2f(24.0f, 30.5f);
+        glEnd();
     };
     Picture p;
     runHeadless(app, 1, 2, [&](int) {
@@ -145,15 +150,20 @@ TEST_F(HeadlessWindowTest, ScaleDrawsTheSameSceneLargerWhileTheSketchSeesItsOwnS
     ASSERT_EQ(p.width, 2 * kW);
     ASSERT_EQ(p.height, 2 * kH);
     int white = 0;
+    int red = 0;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             if (p.at(x, y) == (Rgba{255, 255, 255, 255})) {
                 ++white;
                 EXPECT_TRUE(x >= 16 && x < 48 && y >= 8 && y < 24) << x << "," << y;
+            } else if (p.at(x, y) == (Rgba{255, 0, 0, 255})) {
+                ++red;
+                EXPECT_TRUE(x >= 16 && x < 48 && y >= 60 && y < 62) << x << "," << y;
             }
         }
     }
     EXPECT_EQ(white, 32 * 16);
+    EXPECT_EQ(red, 32 * 2);  // the line grew with the scene
 }
 
 TEST_F(HeadlessWindowTest, TheLoopEndsWhenTheCallbackSaysStopOrTheSketchAsks) {

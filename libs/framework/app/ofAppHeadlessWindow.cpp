@@ -29,6 +29,11 @@ void ofAppHeadlessWindow::setupOpenGL(int w, int h, int /*screenMode*/) {
         return;
     }
     ofSetupGraphicDefaults();
+    // Lines and points grow with the scene, so a larger render keeps their
+    // look; a sketch that sets its own widths overrides this. Bitmap text
+    // cannot grow (glBitmap draws window pixels) and keeps its size.
+    glLineWidth(static_cast<float>(pixelScale));
+    glPointSize(static_cast<float>(pixelScale));
 }
 
 void ofAppHeadlessWindow::initializeWindow() { nFramesSinceWindowResized = 0; }

@@ -25,7 +25,8 @@ public:
     // stopped. fps: the fixed step, frames per second (60). scale: pixels
     // of the surface per pixel of the sketch (1): the sketch still sees its
     // own size through ofGetWidth/ofGetHeight and draws the same scene, K
-    // times as large. Lines, points and bitmap text keep their pixel size.
+    // times as large. Lines and points start scale pixels wide; bitmap text
+    // keeps its pixel size.
     explicit ofAppHeadlessWindow(int frames = 0, float fps = 60.0f, int scale = 1);
     ~ofAppHeadlessWindow() override;
     ofAppHeadlessWindow(const ofAppHeadlessWindow&) = delete;
