@@ -3,11 +3,8 @@
 // classic sketch.
 #include <cstdio>
 
+#include "ShowCommands.h"
 #include "SketchOptions.h"
-#include "ofAppGlutWindow.h"
-#include "ofAppRunner.h"
-#include "ofHeapPolicy.h"
-#include "testApp.h"
 
 int main(int argc, char* argv[]) {
     const ParsedCommandLine commandLine = parseSketchCommandLine(argc, argv);
@@ -24,14 +21,5 @@ int main(int argc, char* argv[]) {
         case SketchCommand::Run:
             break;
     }
-
-    // Each frame's long trail curve and the driver's binning of it allocate
-    // and free the same large blocks; keeping them in the process saves the
-    // page faults of taking them from the system again in every frame
-    // (bench/sketch/README.md).
-    ofKeepFreedHeapMemory();
-    ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1024, 768, OF_FULLSCREEN);
-    ofRunApp(new testApp);
-    return 0;
+    return runSketch(commandLine.options);
 }

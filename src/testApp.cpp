@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>  // Required for: std::begin(), std::end()
 #include <sstream>
+#include <utility>  // Required for: std::move()
 #include <unistd.h>  // Required for: STDOUT_FILENO, STDERR_FILENO
 
 #include "ofAppRunner.h"
@@ -36,7 +37,9 @@ void echo(const First& first, const Rest&... rest) {
 
 void testApp::setup() {
     ofBackground(255, 100, 0);
-    startListening();
+    if (listening) {
+        startListening();
+    }
     readoutX = 0;
     readoutY = 0;
 }
@@ -64,6 +67,13 @@ void testApp::update() {
 }
 
 void testApp::drainOscMessages() {
+    if (!listening) {
+        while (!fedMessages.empty()) {
+            takeOscMessage(fedMessages.front());
+            fedMessages.pop_front();
+        }
+        return;
+    }
     // Only what is queued now, and no more than the limit: later arrivals
     // and the rest wait for the next frames, in order, so a peer sending
     // faster than we drain cannot stall the frame loop.
@@ -73,16 +83,35 @@ void testApp::drainOscMessages() {
         if (!receiver.getNextMessage(&m)) {
             break;  // a full queue dropped its oldest while we worked
         }
-        const std::string address = m.getAddress();
-        if (address == kTuioCursorAddress) {
-            handleCursor(m);
-        } else if (address == kAccelerometerAddress) {
-            handleAccelerometer(m);
-        } else if (address == kClearAddress) {
-            handleClear(m);
-        }
+        takeOscMessage(m);
     }
 }
+
+void testApp::takeOscMessage(const ofxOscMessage& m) {
+    const std::string address = m.getAddress();
+    void (testApp::*handler)(const ofxOscMessage&) = nullptr;
+    if (address == kTuioCursorAddress) {
+        handler = &testApp::handleCursor;
+    } else if (address == kAccelerometerAddress) {
+        handler = &testApp::handleAccelerometer;
+    } else if (address == kClearAddress) {
+        handler = &testApp::handleClear;
+    } else {
+        return;
+    }
+    if (oscObserver) {
+        oscObserver(m);
+    }
+    (this->*handler)(m);
+}
+
+void testApp::observeOscMessages(std::function<void(const ofxOscMessage&)> observer) {
+    oscObserver = std::move(observer);
+}
+
+void testApp::takeOscFromFeed() { listening = false; }
+
+void testApp::feedOscMessage(const ofxOscMessage& m) { fedMessages.push_back(m); }
 
 void testApp::handleCursor(const ofxOscMessage& m) {
     // TUIO sends "alive" (session ids) and "fseq" (frame number) at the same

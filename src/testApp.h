@@ -3,6 +3,8 @@
 // accelerometer and a clear request play it over OSC.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <vector>
 
 #include "ofBaseApp.h"
@@ -45,6 +47,16 @@ public:
     void mouseReleased(int x, int y, int button) override;
     using ofBaseApp::mouseReleased;
 
+    // Called with each OSC message the update takes and acts on, before it
+    // acts: what a recording keeps. Messages at addresses the sketch does not
+    // know change nothing and are not shown.
+    void observeOscMessages(std::function<void(const ofxOscMessage&)> observer);
+    // Call before setup: the sketch binds no port and its updates take the
+    // messages given to feedOscMessage instead, all of them, in order (they
+    // were already bounded when they were first taken).
+    void takeOscFromFeed();
+    void feedOscMessage(const ofxOscMessage& m);
+
     std::vector<ofPoint> trailPoints;   // one per drag event, oldest first
     std::vector<particle> particles;    // oldest first
     ofxOscReceiver receiver;
@@ -55,6 +67,7 @@ public:
 private:
     void startListening();
     void drainOscMessages();
+    void takeOscMessage(const ofxOscMessage& m);
     void handleCursor(const ofxOscMessage& m);
     void handleAccelerometer(const ofxOscMessage& m);
     void handleClear(const ofxOscMessage& m);
@@ -66,4 +79,8 @@ private:
     void drawParticles();
     void shakeParticles();
     void drawStatus();
+
+    bool listening = true;
+    std::deque<ofxOscMessage> fedMessages;
+    std::function<void(const ofxOscMessage&)> oscObserver;
 };

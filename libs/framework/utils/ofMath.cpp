@@ -12,8 +12,10 @@ void ofSeedRandom() {
     gettimeofday(&now, nullptr);
     const auto seed = static_cast<unsigned>(now.tv_sec) ^ static_cast<unsigned>(now.tv_usec) ^
                       static_cast<unsigned>(getpid());
-    srand(seed);
+    ofSeedRandom(seed);
 }
+
+void ofSeedRandom(unsigned seed) { srand(seed); }
 
 float ofRandom(float x, float y) {
     if (x == y) {

@@ -8,6 +8,10 @@
 /// Seeds rand() from the time of day and the process id.
 void ofSeedRandom();
 
+/// Seeds rand() with a given seed: the same seed gives the same ofRandom
+/// sequence, which is how a recorded run is played again.
+void ofSeedRandom(unsigned seed);
+
 /// A uniform float between the two bounds, given in either order. Draws exactly
 /// one rand() value, or none when the bounds are equal.
 float ofRandom(float x, float y);

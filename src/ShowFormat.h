@@ -1,0 +1,102 @@
+// ShowFormat: the layout of a show recording (docs/recording-format.md) and
+// the encoder that writes it. A recording keeps what shapes the scene, never
+// a picture: the seed, the window size, the scene settings, and for each
+// frame the inputs in the order the sketch received them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ofxOscMessage.h"
+
+namespace show {
+
+// "PSHOW" and a DOS end-of-file, a line feed and a zero: a file sent through
+// a text filter or a truncating copy shows at its first bytes.
+constexpr char kMagic[8] = {'P', 'S', 'H', 'O', 'W', '\x1a', '\n', '\0'};
+constexpr std::size_t kMagicSize = sizeof kMagic;
+constexpr std::uint16_t kFormatVersion = 1;
+
+// Blocks after the header: a kind byte, the payload's length (u32), the
+// payload, and the CRC-32 of the payload (u32).
+enum class BlockKind : std::uint8_t {
+    Frame = 'F',  // one frame's records
+    End = 'E'     // the recording ended as it should; nothing follows
+};
+constexpr std::size_t kBlockHeadSize = 1 + 4;
+constexpr std::size_t kBlockTailSize = 4;
+
+// The records of a frame's payload, each a kind byte then its fields.
+enum class RecordKind : std::uint8_t {
+    MousePressed = 1,   // i32 x, i32 y, i32 button
+    MouseReleased = 2,  // i32 x, i32 y, i32 button
+    MouseDragged = 3,   // i32 x, i32 y, i32 button
+    MouseMoved = 4,     // i32 x, i32 y
+    KeyPressed = 5,     // i32 key
+    KeyReleased = 6,    // i32 key
+    Resized = 7,        // i32 width, i32 height
+    OscMessage = 8,     // str address, u16 count, count x (u8 tag 'i' i32 | 'f' f32 | 's' str)
+    Update = 9,         // the sketch's update ran here; no fields
+    IdleClear = 10      // the scene was cleared with no input behind it; no fields
+};
+
+// Strings are a u16 length and that many bytes (no terminator).
+constexpr std::size_t kMaxStringSize = 0xffff;
+
+// The scene's settings in the header: name and value as text, so that a new
+// setting needs no new version.
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+struct Header {
+    std::uint32_t seed = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    Settings settings;
+};
+
+// One recorded input.
+struct Event {
+    RecordKind kind = RecordKind::Update;
+    int x = 0;  // mouse events; the width for Resized; the key for key events
+    int y = 0;  // mouse events; the height for Resized
+    int button = 0;
+    ofxOscMessage message;  // OscMessage only
+
+    static Event of(RecordKind kind, int x = 0, int y = 0, int button = 0) {
+        Event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        return e;
+    }
+};
+
+// CRC-32 (IEEE, as zip and PNG use it) of a byte range.
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
+
+// Appends a recording's parts to a byte buffer, little-endian throughout.
+class Encoder {
+public:
+    // The magic, the version and the header.
+    static std::vector<std::uint8_t> fileStart(const Header& header);
+    // A whole block from a frame's records.
+    static std::vector<std::uint8_t> frameBlock(const std::vector<std::uint8_t>& records);
+    static std::vector<std::uint8_t> endBlock();
+
+    // One record each, appended to a frame's records.
+    static void mouse(std::vector<std::uint8_t>& out, RecordKind kind, int x, int y, int button);
+    static void key(std::vector<std::uint8_t>& out, RecordKind kind, int key);
+    static void resized(std::vector<std::uint8_t>& out, int width, int height);
+    // Strings longer than kMaxStringSize are cut there (a datagram could
+    // carry one; the sketch reads only short ones).
+    static void osc(std::vector<std::uint8_t>& out, const ofxOscMessage& message);
+    static void marker(std::vector<std::uint8_t>& out, RecordKind kind);
+    // Any record, by its kind.
+    static void event(std::vector<std::uint8_t>& out, const Event& event);
+};
+
+}  // namespace show

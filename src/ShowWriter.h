@@ -1,0 +1,78 @@
+// ShowWriter: writes a recording while the show plays, on a thread of its
+// own. The frame loop hands over each finished frame and never waits for the
+// disk: the bytes queue in memory up to kMaxPendingBytes, and the thread
+// writes them at least every kWriteInterval. When the disk fails or falls
+// that far behind, the recording ends instead of the frame rate: one line on
+// standard error says so, and the file is cut back to its last whole frame,
+// so it still plays up to there.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ShowFormat.h"
+
+namespace show {
+
+class Writer {
+public:
+    static constexpr std::size_t kMaxPendingBytes = 16u << 20;
+    static constexpr std::chrono::milliseconds kWriteInterval{200};
+
+    // Creates (or empties) the file. Null with the reason in error when it
+    // cannot be opened for writing; nothing is started then.
+    static std::unique_ptr<Writer> open(const std::string& path, std::string* error);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // The file's start; call once, before the first frame.
+    void start(const Header& header);
+    // One finished frame's records. Never waits.
+    void addFrame(const std::vector<std::uint8_t>& records);
+    // Writes what is queued and the end block, and closes the file. Waits
+    // for the disk: for the end of a run only.
+    void finish();
+
+    // True once the recording has ended early (its line already written).
+    bool stopped() const { return stopped_.load(); }
+    // Frames handed over and written whole so far.
+    std::size_t framesWritten() const { return framesWritten_.load(); }
+
+private:
+    Writer(int fd, std::string path);
+    void hand(std::vector<std::uint8_t> bytes, bool isFrame);
+    void writerLoop();
+    bool writeAll(const std::vector<std::uint8_t>& bytes);
+    void stopWith(const std::string& why);
+
+    struct Chunk {
+        std::vector<std::uint8_t> bytes;
+        bool isFrame;
+    };
+
+    const int fd_;
+    const std::string path_;
+    std::size_t framesAdded_ = 0;         // frame loop only
+    std::vector<Chunk> outbox_;           // frame loop only: waits for the lock to be free
+    std::atomic<std::size_t> pendingBytes_{0};
+    std::atomic<bool> stopped_{false};
+    std::atomic<std::size_t> framesWritten_{0};
+    std::size_t wholeOffset_ = 0;  // writer thread: end of the last whole block
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Chunk> queue_;  // under mutex_
+    bool finishing_ = false;    // under mutex_
+    std::thread thread_;
+};
+
+}  // namespace show

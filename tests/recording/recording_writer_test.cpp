@@ -1,0 +1,107 @@
+// The recording writer: what it writes reads back; a full disk and a disk
+// that stops taking bytes end the recording with one line, never the frame
+// loop, and the file plays up to its last whole frame.
+#include <fcntl.h>     // Required for: open()
+#include <gtest/gtest.h>
+#include <sys/stat.h>  // Required for: mkfifo()
+#include <unistd.h>    // Required for: read(), close(), unlink()
+
+#include <cstdio>
+#include <thread>
+#include <string>
+
+#include "CaptureStream.h"
+#include "RecordingFixtures.h"
+#include "ShowReader.h"
+#include "ShowWriter.h"
+
+using namespace show_fixture;
+
+namespace {
+
+std::string tempPath(const char* name) {
+    return std::string(::testing::TempDir()) + "/" + name + "-" + std::to_string(getpid());
+}
+
+}  // namespace
+
+TEST(RecordingWriter, WhatItWritesReadsBack) {
+    const std::string path = tempPath("show.rec");
+    std::string error;
+    auto writer = show::Writer::open(path, &error);
+    ASSERT_TRUE(writer) << error;
+    writer->start(header());
+    for (int i = 0; i < 3; ++i) {
+        writer->addFrame(sampleFrameRecords(i));
+    }
+    writer->finish();
+    EXPECT_FALSE(writer->stopped());
+    EXPECT_EQ(writer->framesWritten(), 3u);
+
+    show::Recording recording;
+    show::ReadFault fault;
+    ASSERT_TRUE(show::readRecordingFile(path, &recording, &fault)) << fault.offset << ": " << fault.what;
+    EXPECT_EQ(recording.frameCount(), 3u);
+    EXPECT_TRUE(recording.endedCleanly());
+    std::remove(path.c_str());
+}
+
+TEST(RecordingWriter, AFileThatCannotBeCreatedIsRefusedAtOnce) {
+    std::string error;
+    EXPECT_FALSE(show::Writer::open("/nonexistent/show.rec", &error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(RecordingWriter, AFullDiskEndsTheRecordingWithOneLine) {
+    CaptureStream err(CaptureStream::Stderr);
+    std::string error;
+    auto writer = show::Writer::open("/dev/full", &error);
+    ASSERT_TRUE(writer) << error;
+    writer->start(header());
+    for (int i = 0; i < 100; ++i) {
+        writer->addFrame(sampleFrameRecords(0));
+    }
+    writer->finish();
+    EXPECT_TRUE(writer->stopped());
+    const std::string text = err.text();
+    EXPECT_NE(text.find("particles: recording stopped: /dev/full: cannot write it (No space left on device); "
+                        "the show goes on"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("recording stopped", text.find("recording stopped") + 1), std::string::npos) << text;
+}
+
+// A disk that stops taking bytes: a fifo whose reader never reads. Frames
+// keep being handed over (the call returns each time) until the queue's
+// bound ends the recording; what was read by then is whole frames.
+TEST(RecordingWriter, AStuckDiskCostsTheRecordingNotTheFrameLoop) {
+    const std::string path = tempPath("stuck.fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    CaptureStream err(CaptureStream::Stderr);
+    std::string error;
+    auto writer = show::Writer::open(path, &error);
+    ASSERT_TRUE(writer) << error;
+    writer->start(header());
+    const Bytes bigFrame(64 * 1024, 9);  // not a valid frame's records, but bytes all the same
+    std::size_t handed = 0;
+    while (!writer->stopped() && handed < 10000) {
+        writer->addFrame(bigFrame);
+        ++handed;
+    }
+    EXPECT_TRUE(writer->stopped()) << "handed " << handed << " frames of 64 KiB and the recording went on";
+    EXPECT_LT(handed, 10000u);
+    // Reading lets the writer finish.
+    char sink[65536];
+    std::thread drain([&] {
+        while (read(reader, sink, sizeof sink) != 0) {
+        }
+    });
+    writer->finish();
+    drain.join();
+    close(reader);
+    unlink(path.c_str());
+    const std::string text = err.text();
+    EXPECT_NE(text.find("the disk is not keeping up (16 MiB waiting)"), std::string::npos) << text;
+}
