@@ -1,6 +1,7 @@
-// An OSC bundle to send: messages, and bundles inside it, that a receiver
-// takes as one packet, in the order added. Bundles are sent to be acted on at
-// once (the time tag "immediately"). Copies are deep.
+/// @file ofxOscBundle.h
+/// An OSC bundle to send: messages, and bundles inside it, that a receiver
+/// takes as one packet, in the order added. Bundles are sent to be acted on at
+/// once (the time tag "immediately"). Copies are deep.
 #pragma once
 
 #include <vector>

@@ -1,9 +1,10 @@
-// Sends OSC messages and bundles over UDP to one host and port: a sound
-// engine, a light desk, another sketch. Each send is one datagram, written
-// without waiting. Nothing here throws or ends the sketch: every call that
-// can fail returns false, keeps the reason for getLastError(), and writes it
-// as a line on standard error (at most 5 such lines a second; the line never
-// waits for standard error).
+/// @file ofxOscSender.h
+/// Sends OSC messages and bundles over UDP to one host and port: a sound
+/// engine, a light desk, another sketch. Each send is one datagram, written
+/// without waiting. Nothing here throws or ends the sketch: every call that
+/// can fail returns false, keeps the reason for getLastError(), and writes it
+/// as a line on standard error (at most 5 such lines a second; the line never
+/// waits for standard error).
 #pragma once
 
 #include <cstddef>

@@ -1,14 +1,15 @@
-// ofAppHeadlessWindow: the frame loop with no screen and no X server. It
-// draws into an off-screen surface of Mesa's EGL (works with DISPLAY unset)
-// and runs the GLUT window's frame in the same order: setup, one update, the
-// setup and update events; then per frame update and its event, viewport,
-// clear, pixel projection, draw and its event. Time is a fixed step: every
-// frame counts as 1/fps seconds, however long it took to draw, so a render
-// runs as fast as the machine allows and the sketch sees a steady clock rate.
-//
-// Unlike the GLUT window's, its loop returns: after the frame limit, when
-// requestStop() was called, or when the frame callback says stop. ofRunApp
-// then returns to main, and the exit callback runs when main returns.
+/// @file ofAppHeadlessWindow.h
+/// ofAppHeadlessWindow: the frame loop with no screen and no X server. It
+/// draws into an off-screen surface of Mesa's EGL (works with DISPLAY unset)
+/// and runs the GLUT window's frame in the same order: setup, one update, the
+/// setup and update events; then per frame update and its event, viewport,
+/// clear, pixel projection, draw and its event. Time is a fixed step: every
+/// frame counts as 1/fps seconds, however long it took to draw, so a render
+/// runs as fast as the machine allows and the sketch sees a steady clock rate.
+///
+/// Unlike the GLUT window's, its loop returns: after the frame limit, when
+/// requestStop() was called, or when the frame callback says stop. ofRunApp
+/// then returns to main, and the exit callback runs when main returns.
 #pragma once
 
 #include <functional>
@@ -19,40 +20,44 @@
 
 class ofEglSurface;
 
+/// A window with no screen: frames drawn off-screen at a fixed step, for
+/// rendering and for tests that draw without an X server.
 class ofAppHeadlessWindow : public ofAppBaseWindow {
 public:
-    // frames: frames to draw before the loop returns; 0 runs until
-    // stopped. fps: the fixed step, frames per second (60). scale: pixels
-    // of the surface per pixel of the sketch (1): the sketch still sees its
-    // own size through ofGetWidth/ofGetHeight and draws the same scene, K
-    // times as large. Lines and points start scale pixels wide; bitmap text
-    // keeps its pixel size.
+    /// frames: frames to draw before the loop returns; 0 runs until
+    /// stopped. fps: the fixed step, frames per second (60). scale: pixels
+    /// of the surface per pixel of the sketch (1): the sketch still sees its
+    /// own size through ofGetWidth/ofGetHeight and draws the same scene, K
+    /// times as large. Lines and points start scale pixels wide; bitmap text
+    /// keeps its pixel size.
     explicit ofAppHeadlessWindow(int frames = 0, float fps = 60.0f, int scale = 1);
     ~ofAppHeadlessWindow() override;
     ofAppHeadlessWindow(const ofAppHeadlessWindow&) = delete;
     ofAppHeadlessWindow& operator=(const ofAppHeadlessWindow&) = delete;
 
-    // Opens the surface at scale times w x h. The screen mode is ignored:
-    // there is no screen. When EGL cannot give a surface, logs why as an
-    // error and leaves isOpen() false; runAppViaInfiniteLoop then runs nothing.
+    /// Opens the surface at scale times w x h. The screen mode is ignored:
+    /// there is no screen. When EGL cannot give a surface, logs why as an
+    /// error and leaves isOpen() false; runAppViaInfiniteLoop then runs nothing.
     void setupOpenGL(int w, int h, int screenMode) override;
+    /// True once setupOpenGL has a surface to draw into.
     bool isOpen() const { return bOpen; }
+    /// Why setupOpenGL could not open the surface; empty when it could.
     const std::string& openError() const { return errorText; }
 
     void initializeWindow() override;
     void runAppViaInfiniteLoop(ofBaseApp* appPtr) override;
 
-    // Ends the loop after the frame being drawn (safe from update, draw or
-    // any event handler; not from another thread).
+    /// Ends the loop after the frame being drawn (safe from update, draw or
+    /// any event handler; not from another thread).
     void requestStop() { bStopRequested = true; }
 
-    // Called after each frame is drawn, with the frame's number (0 for the
-    // first), while its picture can still be read back (ofReadScreenPixels).
-    // Returning false ends the loop.
+    /// Called after each frame is drawn, with the frame's number (0 for the
+    /// first), while its picture can still be read back (ofReadScreenPixels).
+    /// Returning false ends the loop.
     void setFrameCallback(std::function<bool(int frameNum)> callback) { frameCallback = std::move(callback); }
 
-    // The new size takes effect before the next frame's update: the surface
-    // is made again, then windowResized reaches the application and the event.
+    /// The new size takes effect before the next frame's update: the surface
+    /// is made again, then windowResized reaches the application and the event.
     void setWindowShape(int w, int h) override;
 
     int getFrameNum() override { return nFrameCount; }
@@ -64,7 +69,7 @@ public:
     ofPoint getScreenSize() override { return getWindowSize(); }
     int getPixelScale() override { return pixelScale; }
 
-    // A render is never held back to a live frame rate: ignored.
+    /// A render is never held back to a live frame rate: ignored.
     void setFrameRate(float /*targetRate*/) override {}
 
     int getWindowMode() override { return OF_WINDOW; }

@@ -1,6 +1,7 @@
-// ofPngWriter: RGBA pictures (rows top-down) to PNG files, through FFmpeg's
-// PNG encoder. Every function returns an empty string on success and a
-// sentence saying what went wrong otherwise; none of them throws.
+/// @file ofPngWriter.h
+/// ofPngWriter: RGBA pictures (rows top-down) to PNG files, through FFmpeg's
+/// PNG encoder. Every function returns an empty string on success and a
+/// sentence saying what went wrong otherwise; none of them throws.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,7 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 
-// One encoder kept open across pictures of one size, for a sequence.
+/// One encoder kept open across pictures of one size, for a sequence.
 class ofPngEncoder {
 public:
     ofPngEncoder();
@@ -19,7 +20,7 @@ public:
     ofPngEncoder(const ofPngEncoder&) = delete;
     ofPngEncoder& operator=(const ofPngEncoder&) = delete;
 
-    // The PNG file's bytes for a width x height RGBA picture, in png.
+    /// The PNG file's bytes for a width x height RGBA picture, in png.
     std::string encode(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& png);
 
 private:
@@ -31,8 +32,8 @@ private:
     AVPacket* packet = nullptr;
 };
 
-// Writes bytes to path, replacing the file.
+/// Writes bytes to path, replacing the file.
 std::string ofWriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
-// Encodes the picture and writes it to path, replacing the file.
+/// Encodes the picture and writes it to path, replacing the file.
 std::string ofWritePng(const std::string& path, const unsigned char* rgba, int width, int height);
