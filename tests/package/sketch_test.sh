@@ -97,10 +97,12 @@ measured=$(( (last_frame_number - first_frame_number) * 1000000000 / (last_time 
 # Loosely: a cap that does nothing runs at hundreds of frames a second here,
 # a frame rate read wrongly is far off; the precise figure is in bench/framerate.
 [ "$measured" -ge 20 ] && [ "$measured" -le 33 ] || fail "tuio-speed ran at $measured frames a second, capped at 30"
-# ofGetFrameRate() is smoothed over a few frames, and one quick frame after a
-# slow one lifts it for a while: the median of the last 30 it sent.
+# ofGetFrameRate() smooths each frame's own rate, so on a loaded machine a
+# quick frame after a slow one lifts it well above the cap for a while (52
+# seen at a load of 14): only a rate, not 0, a frame count or an uncapped
+# figure. The median of the last 30 it sent.
 reported=$(sed -n 's/.* \/frame if [0-9]* \([0-9.]*\)$/\1/p' "$E2E_TMP/dump.txt" | tail -n 30 | sort -n | sed -n 15p)
-awk -v r="$reported" 'BEGIN { exit !(r >= 20 && r <= 45) }' || fail "ofGetFrameRate() said $reported, capped at 30"
+awk -v r="$reported" 'BEGIN { exit !(r >= 15 && r <= 120) }' || fail "ofGetFrameRate() said $reported, capped at 30"
 # A cursor crossing 0.8 of the window in 6 s moves at about 0.13 widths a second.
 speed=$(sed -n 's/.* \/cursor\/speed if [0-9]* \([0-9.]*\)$/\1/p' "$E2E_TMP/dump.txt" | sort -n | sed -n '$p')
 awk -v s="$speed" 'BEGIN { exit !(s > 0.05 && s < 2) }' || fail "the fastest speed sent was $speed, expected about 0.13"
