@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "ofAppRunner.h"
-#include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 #include "ofMath.h"
 #include "ofScreenPixels.h"
 

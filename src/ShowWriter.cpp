@@ -10,7 +10,7 @@
 #include <cstring>  // Required for: std::strerror()
 #include <utility>
 
-#include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 
 namespace show {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>  // Required for: snprintf()
 
-#include "ofLimitedLines.h"
+#include "ofWriteLine.h"
 
 namespace {
 
