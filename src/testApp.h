@@ -3,6 +3,7 @@
 // accelerometer and a clear request play it over OSC.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "ofBaseApp.h"
@@ -31,6 +32,10 @@ public:
     // few frames (bench/README.md).
     static constexpr size_t kMaxMessagesPerUpdate = 256;
 
+    // Seconds on a clock that only goes forward; the idle clear reads it.
+    using IdleClock = std::function<double()>;
+    static double steadySeconds();
+
     void setup() override;
     void update() override;
     void draw() override;
@@ -51,8 +56,26 @@ public:
     int readoutY = 0;
     float accel[3] = {0.0f, 0.0f, 0.0f};  // last finite accelerometer reading
 
+    // Set before setup; the defaults are the classic sketch.
+    int oscPort = kOscPort;
+    size_t trailLimit = 0;              // trail points kept at most, oldest go first; 0: no limit
+    double clearAfterIdleSeconds = 0;   // clear the scene after this long with no input; 0: never
+    IdleClock idleClock = steadySeconds;
+
+    // Empties the trail and the particles: a press, the OSC clear and the
+    // idle clear all come here.
+    void clearScene();
+    // What counts as input for the idle clear: a drag or a press (from the
+    // mouse or from OSC cursors and the OSC clear) and every accelerometer
+    // reading the sketch keeps.
+    void noteInput();
+    // False while the receiver holds no port.
+    bool isListening() const { return listening; }
+
 private:
     void startListening();
+    void clearIfIdle();
+    void limitTrail();
     void drainOscMessages();
     void handleCursor(const ofxOscMessage& m);
     void handleAccelerometer(const ofxOscMessage& m);
@@ -65,4 +88,8 @@ private:
     void drawParticles();
     void shakeParticles();
     void drawStatus();
+
+    bool listening = false;
+    double lastInputSeconds = 0;
+    bool clearedSinceInput = false;
 };

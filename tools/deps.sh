@@ -30,6 +30,9 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
 # phone-remote: TLS and its certificate, the QR code in the terminal.
 BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
+# The installation mode: systemd's notify protocol, the monitor list, and
+# the screen saver and power settings it holds.
+BUILD_PACKAGES+=(libsystemd-dev libxrandr-dev libxss-dev libxext-dev libx11-dev)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
 RUN_PACKAGES=(libgl1-mesa-dri)
@@ -44,6 +47,9 @@ TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 # The Debian packages: CPack's dependency list (dpkg-shlibdeps, file), their
 # checks (lintian, desktop-file-validate) and the library list (readelf).
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
+# The installation: systemd-analyze for its unit, xrandr and xset to set up
+# and read the X server it runs on, xwininfo for its window's place.
+TEST_PACKAGES+=(systemd x11-xserver-utils x11-utils procps)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests
