@@ -2,6 +2,7 @@
 // the picture when asked.
 #define GL_GLEXT_PROTOTYPES  // glWindowPos2i, in GL since 1.4
 #include "ShowApp.h"
+#include "ShowSettings.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -25,18 +26,24 @@ ShowApp::ShowApp(std::unique_ptr<testApp> sketch, Options options)
 void ShowApp::setup() {
     if (replaying()) {
         ofSeedRandom(options_.replay->header().seed);
-        sketch_->takeOscFromFeed();
+        show::applySceneSettings(options_.replay->header().settings, *sketch_);
     } else if (options_.recorder) {
         // The runner seeded from the clock; a seed drawn from that, and
         // written down, makes the run repeatable.
         const auto seed = static_cast<std::uint32_t>(rand());
         ofSeedRandom(seed);
+        sketch_->observeOscMessages([this](const ofxOscMessage& m) { Encoder::osc(frameRecords_, m); });
+        sketch_->idleClearObserver = [this] { Encoder::marker(frameRecords_, RecordKind::IdleClear); };
+        // Set up first: whether the port could be opened is a setting the
+        // status line shows.
+        sketch_->setup();
         show::Header header;
         header.seed = seed;
         header.width = ofGetWidth();
         header.height = ofGetHeight();
+        header.settings = show::sceneSettingsOf(*sketch_);
         options_.recorder->start(header);
-        sketch_->observeOscMessages([this](const ofxOscMessage& m) { Encoder::osc(frameRecords_, m); });
+        return;
     }
     sketch_->setup();
 }
@@ -139,8 +146,7 @@ void ShowApp::deliver(const show::Event& e) {
             sketch_->feedOscMessage(e.message);
             break;
         case RecordKind::IdleClear:
-            // What the sketch's clear amounts to today: a press.
-            sketch_->mousePressed(0, 0, 0);
+            sketch_->clearScene();
             break;
         case RecordKind::Update:
             break;

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "InstallationMode.h"
 #include "ShowApp.h"
 #include "ShowReader.h"
+#include "ShowSettings.h"
 #include "ShowWriter.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppHeadlessWindow.h"
@@ -61,9 +63,9 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
         *error = path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
         return nullptr;
     }
-    if (!recording->header().settings.empty()) {
-        *error = path + ": recorded with the setting \"" + recording->header().settings.front().first +
-                 "\", which this particles does not know: it cannot play the show as it was";
+    const std::string unplayable = show::checkSceneSettings(recording->header().settings);
+    if (!unplayable.empty()) {
+        *error = path + ": " + unplayable;
         return nullptr;
     }
     if (!recording->endedCleanly()) {
@@ -73,6 +75,16 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
                      path.c_str(), recording->cutOffset(), recording->frameCount());
     }
     return recording;
+}
+
+// The sketch with the bounds the options chose (a replay's recording sets
+// its own when it starts).
+std::unique_ptr<testApp> configuredSketch(const SketchOptions& options) {
+    auto sketch = std::make_unique<testApp>();
+    sketch->oscPort = options.port;
+    sketch->trailLimit = options.trailLimit;
+    sketch->clearAfterIdleSeconds = options.clearAfterIdleSeconds;
+    return sketch;
 }
 
 // Options every run shares; the error says why they cannot be met.
@@ -89,7 +101,7 @@ bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::st
     return true;
 }
 
-int runInWindow(const SketchOptions& options) {
+int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     ShowApp::Options show;
     std::string error;
     if (!commonOptions(options, &show, &error)) {
@@ -125,12 +137,26 @@ int runInWindow(const SketchOptions& options) {
     // page faults of taking them from the system again in every frame
     // (bench/sketch/README.md).
     ofKeepFreedHeapMemory();
-    ofSetupOpenGL(&window, width, height, mode);
+    if (monitor.width > 0) {
+        // GLUT's full screen is the whole X screen, every monitor of it: a
+        // window of the monitor's size at its place covers that one alone.
+        ofSetupOpenGL(&window, monitor.width, monitor.height, OF_WINDOW);
+        window.setWindowPosition(monitor.x, monitor.y);
+    } else {
+        ofSetupOpenGL(&window, width, height, mode);
+    }
+    std::unique_ptr<testApp> sketch = configuredSketch(options);
+    if (options.installation) {
+        static InstallationMode installation;  // lives until after the exit callback
+        if (!installation.start(options, error)) {
+            return refuse(error);
+        }
+    }
     const bool classic = !show.recorder && !show.replay && show.saveFramesDir.empty();
     if (classic) {
-        ofRunApp(new testApp);
+        ofRunApp(sketch.release());
     } else {
-        ofRunApp(new ShowApp(std::make_unique<testApp>(), std::move(show)));
+        ofRunApp(new ShowApp(std::move(sketch), std::move(show)));
     }
     return 0;
 }
@@ -220,9 +246,9 @@ int runRender(const SketchOptions& options) {
 
 }  // namespace
 
-int runSketch(const SketchOptions& options) {
+int runSketch(const SketchOptions& options, const MonitorArea& monitor) {
     if (!options.renderPath.empty()) {
         return runRender(options);
     }
-    return runInWindow(options);
+    return runInWindow(options, monitor);
 }

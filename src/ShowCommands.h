@@ -4,6 +4,8 @@
 // refuses with one line and status 2; the windowed ones do not return.
 #pragma once
 
+#include "MonitorChoice.h"
 #include "SketchOptions.h"
 
-int runSketch(const SketchOptions& options);
+// monitor: with a width, the live window covers exactly that monitor.
+int runSketch(const SketchOptions& options, const MonitorArea& monitor);

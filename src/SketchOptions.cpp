@@ -7,6 +7,7 @@
 #include <cstdlib>  // Required for: std::strtoll(), std::strtod()
 #include <functional>
 #include <string_view>
+#include <utility>  // Required for: std::move()
 #include <vector>
 
 #ifndef PARTICLES_VERSION
@@ -93,9 +94,17 @@ std::function<std::string(const std::string&, SketchOptions&)> pathInto(std::str
     };
 }
 
+// On the command line a flag has no value (""); in a settings file it is
+// "on" or "off".
 std::function<std::string(const std::string&, SketchOptions&)> flag(bool SketchOptions::*field) {
-    return [field](const std::string&, SketchOptions& options) -> std::string {
-        options.*field = true;
+    return [field](const std::string& value, SketchOptions& options) -> std::string {
+        if (value.empty() || value == "on") {
+            options.*field = true;
+        } else if (value == "off") {
+            options.*field = false;
+        } else {
+            return "takes on or off";
+        }
         return "";
     };
 }
@@ -117,6 +126,8 @@ const std::vector<OptionRule>& optionRules() {
              options.monitor = value;
              return "";
          }},
+        {"--phone-remote", false, flag(&SketchOptions::phoneRemote)},
+        {"--config", true, pathInto(&SketchOptions::configPath)},
         {"--record", true, pathInto(&SketchOptions::recordPath)},
         {"--replay", true, pathInto(&SketchOptions::replayPath)},
         {"--render", true, pathInto(&SketchOptions::renderPath)},
@@ -169,8 +180,10 @@ std::string checkCombination(const SketchOptions& o, const std::vector<std::stri
     if (o.exitAtEnd && o.replayPath.empty()) {
         return "--exit-at-end goes with --replay";
     }
-    if (was("--monitor") && !o.installation) {
-        return "--monitor goes with --installation";
+    for (const char* installationOnly : {"--monitor", "--phone-remote", "--config"}) {
+        if (was(installationOnly) && !o.installation) {
+            return std::string(installationOnly) + " goes with --installation";
+        }
     }
     if (o.installation && (!o.replayPath.empty() || !o.renderPath.empty())) {
         return "--installation plays live: it cannot replay or render";
@@ -224,16 +237,29 @@ ParsedCommandLine parseSketchCommandLine(int argc, const char* const argv[]) {
         } else {
             return refuse(name + " needs a value");
         }
-        const std::string problem = rule->take(value, parsed.options);
+        const std::string problem = takeSketchOption(name, value, parsed.options);
         if (!problem.empty()) {
-            return refuse(name + " " + problem + " (not \"" + value + "\")");
+            return refuse(problem);
         }
     }
     const std::string problem = checkCombination(parsed.options, given);
     if (!problem.empty()) {
         return refuse(problem);
     }
+    parsed.given = std::move(given);
     return parsed;
+}
+
+std::string takeSketchOption(const std::string& name, const std::string& value, SketchOptions& options) {
+    const OptionRule* rule = findRule(name);
+    if (rule == nullptr) {
+        return "unknown option " + name;
+    }
+    const std::string problem = rule->take(value, options);
+    if (!problem.empty()) {
+        return name + " " + problem + " (not \"" + value + "\")";
+    }
+    return "";
 }
 
 std::string sketchUsage() {
@@ -246,6 +272,8 @@ std::string sketchUsage() {
            "  --clear-after-idle SECS  clear the scene, as a press does, after SECS with no input (default: never)\n"
            "  --installation           run as an unattended installation (see docs/installation.md)\n"
            "  --monitor N|NAME         with --installation: fill monitor N (from 0) or the RandR monitor NAME\n"
+           "  --phone-remote           with --installation: run phone-remote beside the sketch\n"
+           "  --config FILE            with --installation: read the settings from FILE\n"
            "  --record FILE            play as usual and record what shapes the scene to FILE\n"
            "  --replay FILE            show a recording in the window, frame for frame\n"
            "  --exit-at-end            with --replay: exit 0 after the last frame instead of holding it\n"

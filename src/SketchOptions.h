@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "SketchContract.h"
 
@@ -21,6 +22,8 @@ struct SketchOptions {
     double clearAfterIdleSeconds = 0.0;  // clear the scene after this long with no input; 0: never
     bool installation = false;           // run as an unattended installation
     std::string monitor;                 // a monitor's index from 0 or its RandR name; empty: the default
+    bool phoneRemote = false;            // with installation: run phone-remote beside the sketch
+    std::string configPath;              // with installation: the settings file; empty: the usual places
 
     std::string recordPath;  // write what shapes the scene to this file while playing
     std::string replayPath;  // show a recording in the window instead of live input
@@ -45,11 +48,18 @@ struct ParsedCommandLine {
     SketchCommand command = SketchCommand::Run;
     SketchOptions options;
     std::string error;  // for Refuse: one line, without the program's name or a line end
+    std::vector<std::string> given;  // for Run: the options on the command line, "--port" etc.
 };
 
 // argv[0] is the program's name and is not read. Options are "--name VALUE"
 // or "--name=VALUE"; there are no positional arguments.
 ParsedCommandLine parseSketchCommandLine(int argc, const char* const argv[]);
+
+// Stores one option's value with the command line's own check, as if
+// "--NAME VALUE" had been given ("on" or "off" for an option without a
+// value). Returns what is wrong ("--port takes a UDP port from 1 to 65535"),
+// or "" when the value was taken. The rules between options are not checked.
+std::string takeSketchOption(const std::string& name, const std::string& value, SketchOptions& options);
 
 // The usage text, ending in a line end.
 std::string sketchUsage();

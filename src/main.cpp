@@ -1,13 +1,45 @@
 // The particle sketch: one full-screen 1024x768 window. The command line
 // only adds to that (see particles --help); with no options it is the
-// classic sketch.
+// classic sketch. --installation reads the installation's settings file and
+// may fill one chosen monitor instead of the whole screen.
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "InstallationConfig.h"
+#include "MonitorChoice.h"
 #include "ShowCommands.h"
 #include "SketchOptions.h"
 
+namespace {
+
+constexpr int kExitRefused = 2;
+
+int refuse(const std::string& error) {
+    std::fprintf(stderr, "particles: %s\n", error.c_str());
+    return kExitRefused;
+}
+
+// The settings file under the command line, then the installation's bounds
+// where neither chose one. Returns "" or what is wrong.
+std::string settleInstallationOptions(const std::vector<std::string>& given, SketchOptions& options) {
+    const bool named = !options.configPath.empty();
+    const std::string path = named ? options.configPath : installationConfigPath();
+    if (named && !installationConfigExists(path)) {
+        return path + ": no such file";
+    }
+    const std::string problem = applyInstallationConfigFile(path, given, options);
+    if (!problem.empty()) {
+        return problem;
+    }
+    applyInstallationDefaults(options);
+    return "";
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    const ParsedCommandLine commandLine = parseSketchCommandLine(argc, argv);
+    ParsedCommandLine commandLine = parseSketchCommandLine(argc, argv);
     switch (commandLine.command) {
         case SketchCommand::Help:
             std::fputs(sketchUsage().c_str(), stdout);
@@ -17,9 +49,24 @@ int main(int argc, char* argv[]) {
             return 0;
         case SketchCommand::Refuse:
             std::fprintf(stderr, "particles: %s\n%s", commandLine.error.c_str(), sketchUsage().c_str());
-            return 2;
+            return kExitRefused;
         case SketchCommand::Run:
             break;
     }
-    return runSketch(commandLine.options);
+    SketchOptions& options = commandLine.options;
+    MonitorArea monitor;
+    if (options.installation) {
+        const std::string problem = settleInstallationOptions(commandLine.given, options);
+        if (!problem.empty()) {
+            return refuse(problem);
+        }
+        if (!options.monitor.empty()) {
+            std::string error;
+            const std::vector<MonitorArea> monitors = listMonitors(error);
+            if (!chooseMonitor(monitors, options.monitor, monitor, error)) {
+                return refuse("--monitor: " + error);
+            }
+        }
+    }
+    return runSketch(options, monitor);
 }

@@ -5,6 +5,7 @@
 #include "testApp.h"
 
 #include <algorithm>  // Required for: std::min(), std::all_of(), std::copy()
+#include <chrono>  // Required for: std::chrono::steady_clock
 #include <cmath>  // Required for: std::isfinite(), std::fabs()
 #include <cstddef>  // Required for: std::ptrdiff_t
 #include <cstdio>
@@ -35,39 +36,49 @@ void echo(const First& first, const Rest&... rest) {
 }
 }  // namespace
 
+double testApp::steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void testApp::setup() {
     ofBackground(255, 100, 0);
-    if (listening) {
+    if (!oscFromFeed) {
         startListening();
     }
     readoutX = 0;
     readoutY = 0;
+    lastInputSeconds = idleClock();
 }
 
 void testApp::startListening() {
     // Written at once like the echoes, so that a logger reading a pipe sees it now.
-    echo("listening for osc messages on port", kOscPort);
+    echo("listening for osc messages on port", oscPort);
     try {
-        receiver.setup(kOscPort);
+        receiver.setup(oscPort);
+        listening = true;
     } catch (const std::exception& e) {
         // Another program holds the port: the sketch still works by mouse.
         std::string reason = e.what();
         while (!reason.empty() && reason.back() == '\n') {
             reason.pop_back();
         }
-        ofWriteLine(STDERR_FILENO, "cannot listen for osc messages on port " + std::to_string(kOscPort) + " (" +
+        ofWriteLine(STDERR_FILENO, "cannot listen for osc messages on port " + std::to_string(oscPort) + " (" +
                                        reason + "): running without osc\n");
     }
 }
 
 void testApp::update() {
+    // Decided before the drain, so that input taken in this update counts
+    // from the next one on.
+    clearIfIdle();
     drainOscMessages();
+    limitTrail();
     moveTrail();
     moveParticles();
 }
 
 void testApp::drainOscMessages() {
-    if (!listening) {
+    if (oscFromFeed) {
         while (!fedMessages.empty()) {
             takeOscMessage(fedMessages.front());
             fedMessages.pop_front();
@@ -109,9 +120,41 @@ void testApp::observeOscMessages(std::function<void(const ofxOscMessage&)> obser
     oscObserver = std::move(observer);
 }
 
-void testApp::takeOscFromFeed() { listening = false; }
+void testApp::takeOscFromFeed(bool shownAsListening) {
+    oscFromFeed = true;
+    listening = shownAsListening;
+}
 
 void testApp::feedOscMessage(const ofxOscMessage& m) { fedMessages.push_back(m); }
+
+void testApp::clearIfIdle() {
+    // Once per idle spell: a scene already cleared stays as it is until the
+    // next input.
+    if (clearAfterIdleSeconds <= 0 || clearedSinceInput) {
+        return;
+    }
+    if (idleClock() - lastInputSeconds >= clearAfterIdleSeconds) {
+        clearScene();
+        clearedSinceInput = true;
+        if (idleClearObserver) {
+            idleClearObserver();
+        }
+    }
+}
+
+void testApp::noteInput() {
+    lastInputSeconds = idleClock();
+    clearedSinceInput = false;
+}
+
+void testApp::limitTrail() {
+    // Once per update, after the drain has added its points: one erase from
+    // the front however many points came in, so the cost stays linear.
+    if (trailLimit > 0 && trailPoints.size() > trailLimit) {
+        const auto excess = static_cast<std::ptrdiff_t>(trailPoints.size() - trailLimit);
+        trailPoints.erase(trailPoints.begin(), trailPoints.begin() + excess);
+    }
+}
 
 void testApp::handleCursor(const ofxOscMessage& m) {
     // TUIO sends "alive" (session ids) and "fseq" (frame number) at the same
@@ -145,6 +188,7 @@ void testApp::handleAccelerometer(const ofxOscMessage& m) {
         return;
     }
     std::copy(std::begin(reading), std::end(reading), std::begin(accel));
+    noteInput();
 }
 
 void testApp::handleClear(const ofxOscMessage& m) {
@@ -238,11 +282,18 @@ void testApp::shakeParticles() {
 }
 
 void testApp::drawStatus() {
-    ofDrawBitmapString("listening for osc messages on port" + ofToString(kOscPort), 10, 20);
+    // Started from a desktop entry or a service, nobody sees standard error:
+    // the screen itself says when OSC is not coming in.
+    if (listening) {
+        ofDrawBitmapString("listening for osc messages on port" + ofToString(oscPort), 10, 20);
+    } else {
+        ofDrawBitmapString("not listening: cannot open osc port " + ofToString(oscPort), 10, 20);
+    }
     ofDrawBitmapString("mouse: " + ofToString(readoutX, 4) + " " + ofToString(readoutY, 4), 430, 20);
 }
 
 void testApp::mouseDragged(int x, int y, int /*button*/) {
+    noteInput();
     trailPoints.push_back(ofPoint(static_cast<float>(x), static_cast<float>(y), 0.0f));
     for (int i = 0; i < kParticlesPerDrag; i++) {
         particle p;
@@ -256,6 +307,11 @@ void testApp::mouseDragged(int x, int y, int /*button*/) {
 }
 
 void testApp::mousePressed(int /*x*/, int /*y*/, int /*button*/) {
+    noteInput();
+    clearScene();
+}
+
+void testApp::clearScene() {
     trailPoints.clear();
     particles.clear();
 }

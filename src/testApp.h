@@ -34,6 +34,10 @@ public:
     // few frames (bench/burst/README.md).
     static constexpr size_t kMaxMessagesPerUpdate = 256;
 
+    // Seconds on a clock that only goes forward; the idle clear reads it.
+    using IdleClock = std::function<double()>;
+    static double steadySeconds();
+
     void setup() override;
     void update() override;
     void draw() override;
@@ -53,8 +57,9 @@ public:
     void observeOscMessages(std::function<void(const ofxOscMessage&)> observer);
     // Call before setup: the sketch binds no port and its updates take the
     // messages given to feedOscMessage instead, all of them, in order (they
-    // were already bounded when they were first taken).
-    void takeOscFromFeed();
+    // were already bounded when they were first taken). The status line
+    // shows the port as listening or not, as the recorded show did.
+    void takeOscFromFeed(bool shownAsListening);
     void feedOscMessage(const ofxOscMessage& m);
 
     std::vector<ofPoint> trailPoints;   // one per drag event, oldest first
@@ -64,8 +69,29 @@ public:
     int readoutY = 0;
     float accel[3] = {0.0f, 0.0f, 0.0f};  // last finite accelerometer reading
 
+    // Set before setup; the defaults are the classic sketch.
+    int oscPort = kOscPort;
+    size_t trailLimit = 0;              // trail points kept at most, oldest go first; 0: no limit
+    double clearAfterIdleSeconds = 0;   // clear the scene after this long with no input; 0: never
+    IdleClock idleClock = steadySeconds;
+    // Called when the idle clear empties the scene: a recording keeps it,
+    // since no recorded input explains it.
+    std::function<void()> idleClearObserver;
+
+    // Empties the trail and the particles: a press, the OSC clear and the
+    // idle clear all come here.
+    void clearScene();
+    // What counts as input for the idle clear: a drag or a press (from the
+    // mouse or from OSC cursors and the OSC clear) and every accelerometer
+    // reading the sketch keeps.
+    void noteInput();
+    // False while the receiver holds no port.
+    bool isListening() const { return listening; }
+
 private:
     void startListening();
+    void clearIfIdle();
+    void limitTrail();
     void drainOscMessages();
     void takeOscMessage(const ofxOscMessage& m);
     void handleCursor(const ofxOscMessage& m);
@@ -80,7 +106,10 @@ private:
     void shakeParticles();
     void drawStatus();
 
-    bool listening = true;
+    bool oscFromFeed = false;  // takes fed messages instead of the receiver's
+    bool listening = false;    // the receiver holds its port (or, fed, the recorded show's did)
+    double lastInputSeconds = 0;
+    bool clearedSinceInput = false;
     std::deque<ofxOscMessage> fedMessages;
     std::function<void(const ofxOscMessage&)> oscObserver;
 };

@@ -36,6 +36,9 @@ BUILD_PACKAGES+=(doxygen help2man)
 # Drawing with no screen (Mesa's EGL), and frames saved as PNG or H.264 video
 # through FFmpeg's libraries.
 BUILD_PACKAGES+=(libegl-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
+# The installation mode: systemd's notify protocol, the monitor list, and
+# the screen saver and power settings it holds.
+BUILD_PACKAGES+=(libsystemd-dev libxrandr-dev libxss-dev libxext-dev libx11-dev)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
 RUN_PACKAGES=(libgl1-mesa-dri libegl-mesa0)
@@ -54,6 +57,9 @@ TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
 TEST_PACKAGES+=(man-db)
 # ffprobe and ffmpeg check the videos and PNGs the framework writes.
 TEST_PACKAGES+=(ffmpeg)
+# The installation: systemd-analyze for its unit, xrandr and xset to set up
+# and read the X server it runs on, xwininfo for its window's place.
+TEST_PACKAGES+=(systemd x11-xserver-utils x11-utils procps)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

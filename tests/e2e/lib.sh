@@ -47,11 +47,12 @@ wait_until() {
     done
 }
 
-# Starts a 1024x768 Xvfb on a free display and exports DISPLAY.
+# start_xvfb [WxHxD [Xvfb options...]]: an Xvfb (1024x768x24 by default) on
+# a free display; exports DISPLAY.
 start_xvfb() {
     local fifo="$E2E_TMP/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp "${@:2}" 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     local display
     read -r -t 20 display <"$fifo" || fail "Xvfb did not start"

@@ -93,6 +93,9 @@ TEST(SketchOptionsTest, BadCommandLinesAreRefusedSayingWhy) {
         {{"--save-frames", "d", "--every", "0"}, "--every takes"},
         {{"--exit-at-end"}, "--exit-at-end goes with --replay"},
         {{"--monitor", "1"}, "--monitor goes with --installation"},
+        {{"--phone-remote"}, "--phone-remote goes with --installation"},
+        {{"--config", "a.conf"}, "--config goes with --installation"},
+        {{"--installation", "--phone-remote=on"}, "--phone-remote takes no value"},
         {{"--installation", "--replay", "a"}, "--installation plays live"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,39 @@
+// InstallationConfig: the installation's settings file. "key = value" lines
+// for the settings the command line also takes (port, trail-limit,
+// clear-after-idle, monitor, phone-remote), each checked by the command
+// line's own rule; "#" starts a comment line. An option given on the
+// command line wins over the file.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "SketchOptions.h"
+
+// What the installation plays with when neither the command line nor the
+// file says otherwise (bench/installation/README.md: under eight phones the
+// frame rate stays above two thirds of the idle one, and memory flat).
+constexpr size_t kInstallationTrailLimit = 100;
+constexpr double kInstallationClearAfterIdleSeconds = 120.0;
+
+// The file that applies: $XDG_CONFIG_HOME/particles/installation.conf (or
+// ~/.config/particles/installation.conf) when it exists, otherwise
+// /etc/particles/installation.conf. The first that exists is read alone.
+std::string installationConfigPath();
+
+// Applies the lines of `text` to `options`, except the settings whose option
+// is in `givenOnCommandLine`. Returns "" or one line naming the file, the
+// line number and the key ("FILE line 3: trail-limit takes ...").
+std::string applyInstallationConfig(std::istream& text, const std::string& fileName,
+                                    const std::vector<std::string>& givenOnCommandLine, SketchOptions& options);
+
+bool installationConfigExists(const std::string& path);
+
+// Reads the file at `path` as above; a missing file leaves the options as
+// they are. Returns "" or what is wrong.
+std::string applyInstallationConfigFile(const std::string& path, const std::vector<std::string>& givenOnCommandLine,
+                                        SketchOptions& options);
+
+// Fills the bounds nobody chose with the installation's defaults.
+void applyInstallationDefaults(SketchOptions& options);
