@@ -37,7 +37,7 @@ void RecordToFrame(benchmark::State& state) {
     const std::vector<std::string> records = drag(fingers);
     SessionIds ids;
     TouchSessions sessions(ids);
-    std::vector<char> buffer(tuioFrameCapacity(kMaxTouchesPerPage, kSourceLength));
+    std::vector<char> buffer(tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, kSourceLength));
     auto now = TouchSessions::Clock::now();
     std::size_t k = 0;
     for (auto _ : state) {
@@ -64,7 +64,7 @@ void FrameAlone(benchmark::State& state) {
         }
         moves.push_back(moved);
     }
-    std::vector<char> buffer(tuioFrameCapacity(kMaxTouchesPerPage, kSourceLength));
+    std::vector<char> buffer(tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, kSourceLength));
     std::size_t k = 0;
     for (auto _ : state) {
         osc::OutboundPacketStream p(buffer.data(), buffer.size());

@@ -73,3 +73,23 @@ ScratchFolder::~ScratchFolder() {
         path_.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
         FTW_DEPTH | FTW_PHYS);
 }
+
+std::string clientFrame(std::uint8_t first, std::string_view payload, bool masked) {
+    std::string f(1, static_cast<char>(first));
+    const char maskBit = masked ? '\x80' : '\0';
+    if (payload.size() < 126) {
+        f += static_cast<char>(maskBit | static_cast<char>(payload.size()));
+    } else {
+        f += static_cast<char>(maskBit | 126);
+        f += static_cast<char>(payload.size() >> 8);
+        f += static_cast<char>(payload.size() & 0xFF);
+    }
+    const char mask[4] = {1, 2, 3, 4};
+    if (masked) {
+        f.append(mask, 4);
+    }
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        f += masked ? static_cast<char>(payload[i] ^ mask[i % 4]) : payload[i];
+    }
+    return f;
+}

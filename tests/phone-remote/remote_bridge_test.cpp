@@ -92,19 +92,19 @@ TEST(TuioFrame, TheFullestFrameFitsItsCapacityExactly) {
     const std::string source(64, 's');
     std::vector<osc::int32> alive;
     std::vector<TuioCursorState> moved;
-    for (osc::int32 id = 1; id <= static_cast<osc::int32>(kMaxTouchesPerPage); ++id) {
+    for (osc::int32 id = 1; id <= static_cast<osc::int32>(PageServerLimits::kMaxTouchesPerPage); ++id) {
         alive.push_back(id);
         moved.push_back({id, 0.5f, 0.5f, 1.0f, -1.0f, 2.0f});
     }
-    const std::size_t capacity = tuioFrameCapacity(kMaxTouchesPerPage, source.size());
+    const std::size_t capacity = tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, source.size());
     std::vector<char> buffer(capacity);
     osc::OutboundPacketStream p(buffer.data(), buffer.size());
     ASSERT_NO_THROW(writeTuioFrame(p, source.c_str(), alive, moved, 7));
     EXPECT_EQ(p.Size(), capacity);
     buffer.resize(p.Size());
     const auto messages = decodePacket(buffer);
-    ASSERT_EQ(messages.size(), 3 + kMaxTouchesPerPage);
-    EXPECT_EQ(messages[1].getNumArgs(), 1 + static_cast<int>(kMaxTouchesPerPage));
+    ASSERT_EQ(messages.size(), 3 + PageServerLimits::kMaxTouchesPerPage);
+    EXPECT_EQ(messages[1].getNumArgs(), 1 + static_cast<int>(PageServerLimits::kMaxTouchesPerPage));
 }
 
 TEST(RemoteBridge, TenFingersFromALongAddressStillMakeAFrame) {
@@ -112,11 +112,11 @@ TEST(RemoteBridge, TenFingersFromALongAddressStillMakeAFrame) {
     RemoteBridge bridge(sink);
     const auto page = bridge.open("fe80:0000:0000:0000:0204:61ff:fe9d:f156%enp0s31f6-and-more");
     TouchList all;
-    for (std::uint32_t t = 0; t < kMaxTouchesPerPage; ++t) all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
+    for (std::uint32_t t = 0; t < PageServerLimits::kMaxTouchesPerPage; ++t) all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
     bridge.touches(*page, all);
     const auto packets = sink.waitFor(1);
     ASSERT_EQ(packets.size(), 1u);
-    EXPECT_EQ(decodePacket(packets[0]).size(), 3 + kMaxTouchesPerPage);
+    EXPECT_EQ(decodePacket(packets[0]).size(), 3 + PageServerLimits::kMaxTouchesPerPage);
 }
 
 TEST(RemoteBridge, OnlyMovedFingersAreSetAndLiftedOnesLeaveAlive) {
@@ -170,7 +170,7 @@ TEST(RemoteBridge, ClosingAPageLiftsItsFingersAndFreesItsPlace) {
     RecordingSink sink;
     RemoteBridge bridge(sink);
     std::vector<RemoteBridge::ClientId> pages;
-    for (std::size_t i = 0; i < kMaxPhones; ++i) pages.push_back(*bridge.open("p"));
+    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i) pages.push_back(*bridge.open("p"));
     EXPECT_FALSE(bridge.open("one too many"));
     bridge.touches(pages[0], touches({{1, 0.5f, 0.5f}}));
     sink.waitFor(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HttpRequestHead.h"
+#include "PhoneRemoteTestHelpers.h"
 #include "WebSocketFrames.h"
 
 TEST(RequestHead, TheTokenComesOnlyFromTheQuerysT) {
@@ -45,18 +46,6 @@ TEST(RequestHead, EndsAtTheBlankLineAndReadsTheUpgrade) {
     const UpgradeHeaders none = readUpgradeHeaders("GET /ws HTTP/1.1\r\nConnection: close\r\n\r\n");
     EXPECT_FALSE(none.upgradeToWebSocket || none.connectionUpgrade);
 }
-
-namespace {
-// A client's frame: masked with a fixed key.
-std::string clientFrame(std::uint8_t first, const std::string& payload) {
-    std::string f(1, static_cast<char>(first));
-    f += static_cast<char>(0x80 | payload.size());
-    const char mask[4] = {1, 2, 3, 4};
-    f.append(mask, 4);
-    for (std::size_t i = 0; i < payload.size(); ++i) f += static_cast<char>(payload[i] ^ mask[i % 4]);
-    return f;
-}
-}  // namespace
 
 TEST(WebSocketFrames, ReadsMaskedFramesAndRefusesTheRestEarly) {
     ws::Frame frame;

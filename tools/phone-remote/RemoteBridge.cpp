@@ -31,7 +31,7 @@ RemoteBridge::~RemoteBridge() { stop(); }
 
 std::optional<RemoteBridge::ClientId> RemoteBridge::open(const std::string& peer) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_ || clients_.size() >= kMaxPhones) return std::nullopt;
+    if (stopping_ || clients_.size() >= PageServerLimits::kMaxPhones) return std::nullopt;
     const ClientId id = nextClient_++;
     std::string source = "phone-remote:" + std::to_string(id) + "@" + peer;
     source.resize(std::min(source.size(), kLongestSource));
@@ -157,7 +157,7 @@ void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::ve
 
 RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, OutgoingFramePacer::Clock::time_point now) {
     const TuioFrameContent frame = client.fingers.takeFrame(now);
-    Packet buffer(tuioFrameCapacity(kMaxTouchesPerPage, kLongestSource));
+    Packet buffer(tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, kLongestSource));
     osc::OutboundPacketStream p(buffer.data(), buffer.size());
     writeTuioFrame(p, client.source.c_str(), frame.alive, frame.moved, ++client.frameSequence);
     buffer.resize(p.Size());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "OutgoingFramePacer.h"
+#include "PageServerLimits.h"
 #include "MotionMapping.h"
 #include "RemoteInput.h"
 #include "TouchSessions.h"
@@ -29,9 +30,6 @@ public:
     virtual void send(const char* data, std::size_t size) = 0;
 };
 
-// Pages served at once; more are turned away.
-constexpr std::size_t kMaxPhones = 8;
-
 class RemoteBridge {
 public:
     using ClientId = int;
@@ -42,7 +40,7 @@ public:
     RemoteBridge& operator=(const RemoteBridge&) = delete;
 
     // A new page; `peer` names it in TUIO's source message. Empty when
-    // kMaxPhones pages are already open.
+    // PageServerLimits::kMaxPhones pages are already open.
     std::optional<ClientId> open(const std::string& peer);
     void touches(ClientId client, const TouchList& list);
     void motion(ClientId client, const MotionReading& reading);

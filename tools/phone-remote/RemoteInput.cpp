@@ -63,7 +63,7 @@ RemoteRecord readMotion(const std::vector<std::string_view>& fields) {
     if (fields.size() != 1 + kMotionFields) return RefusedFrame{"motion needs four fields"};
     double axis[3] = {0, 0, 0};
     for (std::size_t k = 0; k < 3; ++k) {
-        if (!readNumber(fields[k + 1], axis[k]) || std::fabs(axis[k]) > kMaxAcceleration) {
+        if (!readNumber(fields[k + 1], axis[k]) || std::fabs(axis[k]) > PageServerLimits::kMaxAcceleration) {
             return RefusedFrame{"acceleration not a number in range"};
         }
     }
@@ -79,9 +79,9 @@ RemoteRecord readMotion(const std::vector<std::string_view>& fields) {
 }  // namespace
 
 RemoteRecord parseRemoteFrame(std::string_view frame) {
-    if (frame.size() > kMaxRemoteFrameBytes) return RefusedFrame{"frame too long"};
+    if (frame.size() > PageServerLimits::kMaxRecordBytes) return RefusedFrame{"frame too long"};
     std::vector<std::string_view> fields;
-    if (!splitFields(frame, fields, 1 + kMaxTouchesPerPage * kTouchFields)) {
+    if (!splitFields(frame, fields, 1 + PageServerLimits::kMaxTouchesPerPage * kTouchFields)) {
         return RefusedFrame{"malformed fields"};
     }
     if (fields[0] == "t") return readTouches(fields);
