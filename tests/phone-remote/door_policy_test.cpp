@@ -80,12 +80,20 @@ TEST(DoorPolicy, ArrivalsAndVerdicts) {
     } cases[] = {
         {"an address's third connection waits rather than being refused",
          {arrive(0, 1, "A"), arrive(0, 2, "A"), arrive(0, 3, "A")}, "1 2", "", ""},
-        {"once its oldest had the grace, it makes room for the address's newest",
+        {"once its oldest had the grace, it makes room for a waiting one",
          {arrive(0, 1, "A"), arrive(500, 2, "A"), arrive(600, 3, "A"), arrive(700, 4, "A"), tick(999), tick(1000)},
-         "1 2 4", "1r@1000", ""},
+         "1 2 3", "1r@1000", ""},
+        {"those that came within the grace go first, oldest first; then the newest",
+         {arrive(0, 1, "A"), arrive(600, 2, "A"), arrive(1, 3, "A"), arrive(2, 4, "A"), arrive(3, 5, "A"), tick(1000),
+          arrive(1500, 6, "A"), tick(1600), tick(2099), tick(2100)},
+         "1 2 3 6 5", "1r@1000 2r@1600 3r@2100", ""},
         {"a place is taken back no sooner than the grace, however many wait",
          {arrive(0, 1, "A"), arrive(0, 2, "A"), arrive(1, 3, "A"), arrive(2, 4, "A"), arrive(3, 5, "A"), tick(999)},
          "1 2", "", ""},
+        {"a full address turns one place over per grace shared among its places",
+         {arrive(0, 1, "A"), arrive(0, 2, "A"), arrive(1, 3, "A"), arrive(1, 4, "A"), tick(1000), tick(1499),
+          tick(1500)},
+         "1 2 3 4", "1r@1000 2r@1500", ""},
         {"another address is served at once", {arrive(0, 1, "A"), arrive(0, 2, "A"), arrive(0, 3, "A"), arrive(1, 4, "B")},
          "1 2 4", "", ""},
         {"showing the token frees the place at once",
@@ -198,11 +206,14 @@ int phoneGetsIn(const std::vector<Crowd>& crowds, const std::string& address, in
 TEST(DoorPolicy, APhoneGetsInBehindAStrangersOwnAddress) {
     // The stranger holds 100 connections and opens each again 1 ms (or
     // 20 ms) after it is closed: both of the phone's connections are served
-    // and show the token within 3 s.
+    // and show the token within 2 s, wherever the phone falls between the
+    // address's turns (the 3 s promised, with room for the network).
     for (const int reopenMs : {1, 20}) {
-        const int took = phoneGetsIn({{"10.0.0.1", 100, reopenMs}}, "10.0.0.1");
-        EXPECT_GE(took, 0) << "the phone was closed or never served (reopen " << reopenMs << " ms)";
-        EXPECT_LE(took, 3000) << "reopen " << reopenMs << " ms";
+        for (const int arrivesAt : {500, 777, 1001}) {
+            const int took = phoneGetsIn({{"10.0.0.1", 100, reopenMs}}, "10.0.0.1", arrivesAt);
+            EXPECT_GE(took, 0) << "the phone was closed or never served (reopen " << reopenMs << " ms)";
+            EXPECT_LE(took, 2000) << "reopen " << reopenMs << " ms, arriving at " << arrivesAt << " ms";
+        }
     }
 }
 
@@ -214,6 +225,8 @@ TEST(DoorPolicy, StrangersElsewhereCannotCrowdAnAddressesPhonesOut) {
         tenAddresses.push_back({"10.0.1." + std::to_string(i), 10});
     }
     EXPECT_EQ(phoneGetsIn(tenAddresses, "10.0.0.1"), 2 * 150 + 10);
+    // Both at once: slower, as the crowds elsewhere take what the phone's
+    // address gives up, but still within the 3 s.
     tenAddresses.push_back({"10.0.0.1", 100});
     const int took = phoneGetsIn(tenAddresses, "10.0.0.1");
     EXPECT_GE(took, 0);

@@ -3,10 +3,10 @@
 // the limits allow, never more.
 #include "DoorPolicy.h"
 
-#include <algorithm>  // Required for: std::find, std::min, std::sort
+#include <algorithm>  // Required for: std::find, std::min, std::max, std::sort, std::partition_point
 
 void DoorPolicy::arrive(Visitor visitor, const std::string& address, Clock::time_point now, Verdicts& out) {
-    entries_[visitor] = Entry{address, State::kWaiting, now, std::nullopt};
+    entries_[visitor] = Entry{address, State::kWaiting, now, now, std::nullopt};
     Address& home = addresses_[address];
     home.waiting.push_back(visitor);
     ++waitingCount_;
@@ -73,38 +73,52 @@ std::optional<DoorPolicy::Clock::time_point> DoorPolicy::nextDue() const {
     }
     for (const auto& [name, address] : addresses_) {
         if (!address.waiting.empty() && !address.served.empty()) {
-            lower(entries_.at(address.served.front()).servedAt + limits_.tokenlessGrace);
+            lower(turnoverAt(address));
         }
     }
     return due;
 }
 
-// Serves the address's newest waiting connections while it has places,
-// taking a place back from its oldest once that one had its grace.
+DoorPolicy::Clock::time_point DoorPolicy::turnoverAt(const Address& address) const {
+    const Clock::time_point graceOver = entries_.at(address.served.front()).servedAt + limits_.tokenlessGrace;
+    if (!address.lastTurnover || limits_.maxTokenlessPerAddress == 0) {
+        return graceOver;
+    }
+    const auto spacing = limits_.tokenlessGrace / static_cast<long>(limits_.maxTokenlessPerAddress);
+    return std::max(graceOver, *address.lastTurnover + spacing);
+}
+
+// Serves the address's waiting connections while it has places, taking a
+// place back from its oldest once that one had its grace.
 void DoorPolicy::letIn(const std::string& address, Clock::time_point now, Verdicts& out) {
     Address& home = addresses_[address];
     while (!home.waiting.empty()) {
         if (home.served.size() >= limits_.maxTokenlessPerAddress) {
-            const Visitor oldest = home.served.front();
-            if (now - entries_.at(oldest).servedAt < limits_.tokenlessGrace) {
+            if (now < turnoverAt(home)) {
                 return;
             }
-            shut(oldest, CloseReason::kMadeRoom, out);
+            home.lastTurnover = now;
+            shut(home.served.front(), CloseReason::kMadeRoom, out);
             continue;
         }
         if (servedCount_ >= limits_.maxTokenless && !makeRoomElsewhere(address, now, out)) {
             return;
         }
-        const Visitor newest = home.waiting.back();
-        home.waiting.pop_back();
+        // The oldest that came within the grace, else the newest.
+        const auto recent = std::partition_point(home.waiting.begin(), home.waiting.end(), [&](Visitor v) {
+            return now - entries_.at(v).arrived >= limits_.tokenlessGrace;
+        });
+        const auto chosen = recent != home.waiting.end() ? recent : std::prev(home.waiting.end());
+        const Visitor next = *chosen;
+        home.waiting.erase(chosen);
         --waitingCount_;
-        Entry& entry = entries_.at(newest);
+        Entry& entry = entries_.at(next);
         entry.state = State::kServedWithoutToken;
         entry.servedAt = now;
         entry.headDeadline = now + limits_.headDeadline;
-        home.served.push_back(newest);
+        home.served.push_back(next);
         ++servedCount_;
-        out.serve.push_back(newest);
+        out.serve.push_back(next);
     }
 }
 

@@ -5,15 +5,17 @@
 // Strangers and phones look alike until the request line shows the token,
 // so the door never refuses a newcomer on its address alone: a connection
 // is accepted and waits, costing a socket, until its address has a place
-// to serve it, and each address's newest waiting connection is served
-// first. A stranger whose connections are closed reopens them, and so is
-// always among the oldest waiting; a phone that just came is served at the
-// address's next turn. Each address serves a few connections at a time and
+// to serve it. Of an address's waiting connections, those that came within
+// the last grace are served first, oldest first; the others only when none
+// did, newest first. A stranger's held connections thus fall behind, and
+// its reopened ones queue behind a phone that came before them: a phone is
+// served within a few of its address's turns. Each address serves a few connections at a time and
 // gives a place up to its newest only after the place's holder had its
-// grace, so one address's churn is bounded by the grace, not by how fast it
-// reconnects. Past the total, the address serving the most gives up its
-// oldest, so a stranger on another address cannot crowd an address's phones
-// out.
+// grace, and one place at a time, spread over the grace: one address's
+// churn is bounded by the grace, not by how fast it reconnects, and its next
+// turn is never far. Past the total, the address serving the most gives up
+// its oldest, so a stranger on another address cannot crowd an address's
+// phones out.
 #pragma once
 
 #include <chrono>    // Required for: arrival times, deadlines and graces
@@ -73,13 +75,17 @@ private:
     struct Entry {
         std::string address;
         State state = State::kWaiting;
+        Clock::time_point arrived;
         Clock::time_point servedAt;
         std::optional<Clock::time_point> headDeadline;
     };
     struct Address {
         std::deque<Visitor> waiting;  // oldest first
         std::deque<Visitor> served;   // served without the token, oldest first
+        std::optional<Clock::time_point> lastTurnover;
     };
+    // When a full address may next give its oldest place to its newest.
+    Clock::time_point turnoverAt(const Address& address) const;
 
     void letIn(const std::string& address, Clock::time_point now, Verdicts& out);
     void letInEverywhere(Clock::time_point now, Verdicts& out);

@@ -29,17 +29,21 @@ struct PageServerLimits {
     // Bytes of request head (request line and headers) before 431.
     std::size_t maxHeadBytes = 8192;
     // Connections that have not shown the token and are being served (TLS,
-    // request head, answer): from one address, and in all. Past the total,
-    // the oldest of the address serving the most makes room.
-    std::size_t maxTokenlessPerAddress = 8;
-    std::size_t maxTokenless = 64;
-    // An address serving its most makes room for its newest arrival by
-    // closing its oldest token-less connection, once that one has had this
-    // long: a stranger's connections take turns no faster than this allows,
-    // and a phone behind the same address is served in its turn.
+    // request head, answer): from one address, and in all. One costs a
+    // socket and an idle TLS state, so the places outnumber what one client
+    // can hold open (a phone behind the same address as a stranger's 100
+    // connections is served at once); past the total, the oldest of the
+    // address serving the most makes room.
+    std::size_t maxTokenlessPerAddress = 128;
+    std::size_t maxTokenless = 256;
+    // An address serving its most gives its oldest token-less place to one
+    // of its waiting connections once that place's holder had this long,
+    // one place at a time spread over this long: a stranger's connections
+    // take turns no faster than this allows. Waiting connections that came
+    // within this long are served first, oldest first; the rest newest first.
     Duration tokenlessGrace = std::chrono::seconds(1);
     // Connections accepted and not yet served (they cost a socket, nothing
-    // else): from one address, and in all. Taken newest first. Past the
+    // else): from one address, and in all. Past the
     // first the address's oldest waiting one is closed; past the second the
     // oldest of the address holding the most.
     std::size_t maxWaitingPerAddress = 128;
