@@ -166,37 +166,40 @@ TEST(RemoteBridge, EachPageAndEachNewFingerGetsItsOwnSessionId) {
     EXPECT_NE(again, b);
 }
 
-TEST(RemoteBridge, ClosingAPageLiftsItsFingersAndFreesItsPlace) {
-    RecordingSink sink;
-    RemoteBridge bridge(sink);
-    std::vector<RemoteBridge::ClientId> pages;
-    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i) pages.push_back(*bridge.open("p"));
-    EXPECT_FALSE(bridge.open("one too many"));
-    bridge.touches(pages[0], touches({{1, 0.5f, 0.5f}}));
-    sink.waitFor(1);
-    bridge.close(pages[0]);
-    const auto packets = sink.waitFor(2);
-    ASSERT_EQ(packets.size(), 2u);
-    const auto last = texts(packets[1]);
-    ASSERT_EQ(last.size(), 3u);
-    EXPECT_EQ(last[1], "/tuio/2Dcur alive");
-    // A page that never touched says nothing when it goes.
-    bridge.close(pages[1]);
-    EXPECT_TRUE(pollUntilOpens(bridge));
-    EXPECT_EQ(sink.count(), 2u);
-}
-
-TEST(RemoteBridge, StoppingLiftsFingersStillDown) {
-    RecordingSink sink;
-    {
+TEST(RemoteBridge, FingersStillDownAreLiftedWhenThePageOrTheBridgeEnds) {
+    const struct {
+        const char* what;
+        void (*end)(RemoteBridge&, RemoteBridge::ClientId);
+    } cases[] = {
+        {"the page closes", [](RemoteBridge& bridge, RemoteBridge::ClientId page) { bridge.close(page); }},
+        {"the bridge stops", [](RemoteBridge& bridge, RemoteBridge::ClientId) { bridge.stop(); }},
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
         RemoteBridge bridge(sink);
         const auto page = bridge.open("p");
         bridge.touches(*page, touches({{1, 0.5f, 0.5f}}));
         sink.waitFor(1);
+        c.end(bridge, *page);
+        const auto packets = sink.waitFor(2);
+        ASSERT_EQ(packets.size(), 2u) << c.what;
+        EXPECT_EQ(texts(packets[1]), (std::vector<std::string>{"/tuio/2Dcur source phone-remote:1@p",
+                                                               "/tuio/2Dcur alive", "/tuio/2Dcur fseq 2"}))
+            << c.what;
     }
-    const auto packets = sink.waitFor(2);
-    ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(texts(packets[1])[1], "/tuio/2Dcur alive");
+}
+
+TEST(RemoteBridge, AClosedPageFreesItsPlaceAndOneThatNeverTouchedSaysNothing) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    std::vector<RemoteBridge::ClientId> pages;
+    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i) {
+        pages.push_back(*bridge.open("p"));
+    }
+    EXPECT_FALSE(bridge.open("one too many"));
+    bridge.close(pages[1]);
+    EXPECT_TRUE(pollUntilOpens(bridge));
+    EXPECT_EQ(sink.count(), 0u);
 }
 
 TEST(RemoteBridge, ATiltBecomesTheAccelerometerMessage) {

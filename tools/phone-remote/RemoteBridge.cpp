@@ -114,38 +114,34 @@ void RemoteBridge::run() {
     }
 }
 
+template <class Make>
+bool RemoteBridge::sendWhenPaced(OutgoingFramePacer& pacer, OutgoingFramePacer::Clock::time_point now,
+                                 std::vector<Packet>& out,
+                                 std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt, Make make) {
+    if (!pacer.mayGo(now)) {
+        wakeAt = wakeAt ? std::min(*wakeAt, pacer.nextAllowed()) : pacer.nextAllowed();
+        return false;
+    }
+    out.push_back(make());
+    pacer.wentAt(now);
+    return true;
+}
+
 void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::vector<Packet>& out,
                               std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt) {
-    auto holdUntil = [&](OutgoingFramePacer::Clock::time_point t) { wakeAt = wakeAt ? std::min(*wakeAt, t) : t; };
     for (auto it = clients_.begin(); it != clients_.end();) {
         Client& c = *it->second;
         if (c.fingers.changed()) {
-            if (c.touchPacer.mayGo(now)) {
-                out.push_back(touchFrame(c, now));
-                c.touchPacer.wentAt(now);
-            } else {
-                holdUntil(c.touchPacer.nextAllowed());
-            }
+            sendWhenPaced(c.touchPacer, now, out, wakeAt, [&] { return touchFrame(c, now); });
         }
-        if (c.pendingTilt && !c.closing) {
-            if (c.motionPacer.mayGo(now)) {
-                out.push_back(tiltPacket(*c.pendingTilt));
-                c.pendingTilt.reset();
-                c.motionPacer.wentAt(now);
-            } else {
-                holdUntil(c.motionPacer.nextAllowed());
-            }
+        if (c.pendingTilt && !c.closing &&
+            sendWhenPaced(c.motionPacer, now, out, wakeAt, [&] { return tiltPacket(*c.pendingTilt); })) {
+            c.pendingTilt.reset();
         }
         // A clear is the player's deliberate act, so it still goes out when
         // the page closed right after asking for it.
-        if (c.pendingClear) {
-            if (c.clearPacer.mayGo(now)) {
-                out.push_back(clearPacket());
-                c.pendingClear = false;
-                c.clearPacer.wentAt(now);
-            } else {
-                holdUntil(c.clearPacer.nextAllowed());
-            }
+        if (c.pendingClear && sendWhenPaced(c.clearPacer, now, out, wakeAt, [] { return clearPacket(); })) {
+            c.pendingClear = false;
         }
         if (c.closing && !c.fingers.changed() && !c.pendingClear) {
             it = clients_.erase(it);

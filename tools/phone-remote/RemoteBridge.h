@@ -1,10 +1,10 @@
-// The meeting point of the phones and the sketch. Connection threads hand
-// in what each page reports; one sender thread turns it into OSC at most
-// kTuioFramesPerSecond times a second per page (touch frames and motion
-// readings paced separately, and clear requests too), always sending the
+// The meeting point of the phones and the sketch. The page server's thread
+// hands in what each page reports; one sender thread turns it into OSC at
+// most kTuioFramesPerSecond times a second per page (touch frames, motion
+// readings and clear requests each paced on their own), always sending the
 // latest state, so a page that reports faster is coalesced rather than
-// queued. Connection threads
-// only take a short lock here; nothing waits on the sketch.
+// queued. The server's thread only takes a short lock here; nothing waits
+// on the sketch.
 #pragma once
 
 #include <condition_variable>
@@ -75,6 +75,12 @@ private:
     // held one becomes due.
     void collectDue(OutgoingFramePacer::Clock::time_point now, std::vector<Packet>& out,
                     std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt);
+    // Sends `make()` when `pacer` allows, else lowers `wakeAt` to when it
+    // will; true when it was sent.
+    template <class Make>
+    static bool sendWhenPaced(OutgoingFramePacer& pacer, OutgoingFramePacer::Clock::time_point now,
+                              std::vector<Packet>& out, std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt,
+                              Make make);
     static Packet touchFrame(Client& client, OutgoingFramePacer::Clock::time_point now);
     static Packet tiltPacket(const SketchTilt& tilt);
     static Packet clearPacket();
