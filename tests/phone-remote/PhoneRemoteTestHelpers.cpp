@@ -42,7 +42,9 @@ std::vector<ofxOscMessage> decodePacket(const std::vector<char>& packet) {
 std::string argumentsText(const ofxOscMessage& m) {
     std::ostringstream out;
     for (int i = 0; i < m.getNumArgs(); ++i) {
-        if (i > 0) out << ' ';
+        if (i > 0) {
+            out << ' ';
+        }
         switch (m.getArgType(i)) {
             case ofxOscTypeInt32: out << m.getArgAsInt32(i); break;
             case ofxOscTypeFloat: out << m.getArgAsFloat(i); break;
@@ -58,13 +60,17 @@ std::string everythingWritten(std::FILE* file) {
     std::rewind(file);
     std::string text;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, file) != nullptr) text += buffer;
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        text += buffer;
+    }
     return text;
 }
 
 ScratchFolder::ScratchFolder() {
     char name[] = "/tmp/phone-remote-test-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp");
+    if (mkdtemp(name) == nullptr) {
+        throw std::runtime_error("mkdtemp");
+    }
     path_ = name;
 }
 

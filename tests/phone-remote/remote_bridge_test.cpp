@@ -20,7 +20,9 @@ using Clock = std::chrono::steady_clock;
 // The text of each message of a packet: "address args...".
 std::vector<std::string> texts(const std::vector<char>& packet) {
     std::vector<std::string> out;
-    for (const ofxOscMessage& m : decodePacket(packet)) out.push_back(m.getAddress() + " " + argumentsText(m));
+    for (const ofxOscMessage& m : decodePacket(packet)) {
+        out.push_back(m.getAddress() + " " + argumentsText(m));
+    }
     return out;
 }
 
@@ -29,7 +31,9 @@ TouchList touches(std::initializer_list<Touch> list) { return TouchList{list}; }
 // The session id that a frame's set message gives the cursor at (x, y).
 int sessionAt(const std::vector<char>& packet, float x, float y) {
     for (const ofxOscMessage& m : decodePacket(packet)) {
-        if (m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x && m.getArgAsFloat(3) == y) return m.getArgAsInt32(1);
+        if (m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x && m.getArgAsFloat(3) == y) {
+            return m.getArgAsInt32(1);
+        }
     }
     return -1;
 }
@@ -37,8 +41,9 @@ int sessionAt(const std::vector<char>& packet, float x, float y) {
 // The bridge forgets a closed page on its sender thread: polls until a place
 // is free again.
 bool pollUntilOpens(RemoteBridge& bridge) {
-    return pollUntil([&] { return bridge.open("again").has_value(); });
-}
+    return pollUntil([&] {
+        return bridge.open("again").has_value(); });
+    }
 
 // A sketch that does not take its datagrams: every send blocks until
 // released; what was sent is kept.
@@ -112,7 +117,9 @@ TEST(RemoteBridge, TenFingersFromALongAddressStillMakeAFrame) {
     RemoteBridge bridge(sink);
     const auto page = bridge.open("fe80:0000:0000:0000:0204:61ff:fe9d:f156%enp0s31f6-and-more");
     TouchList all;
-    for (std::uint32_t t = 0; t < PageServerLimits::kMaxTouchesPerPage; ++t) all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
+    for (std::uint32_t t = 0; t < PageServerLimits::kMaxTouchesPerPage; ++t) {
+        all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
+    }
     bridge.touches(*page, all);
     const auto packets = sink.waitFor(1);
     ASSERT_EQ(packets.size(), 1u);
@@ -246,8 +253,9 @@ TEST(RemoteBridge, AClearRequestedJustBeforeThePageClosesStillGoesOut) {
     bridge.clear(*page);
     bridge.close(*page);
     sink.release();
-    EXPECT_TRUE(pollUntil([&] { return sink.sent("/particles/clear"); }));
-}
+    EXPECT_TRUE(pollUntil([&] {
+        return sink.sent("/particles/clear"); }));
+    }
 
 TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
     // Far more updates than frames can go in the time: the sketch gets fewer
@@ -265,8 +273,12 @@ TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
         float x = -1, tilt = -1;
         for (const auto& p : sink.waitFor(0)) {
             for (const ofxOscMessage& m : decodePacket(p)) {
-                if (m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set") x = m.getArgAsFloat(2);
-                if (m.getAddress() == "/msaremote/accelerometer") tilt = m.getArgAsFloat(0);
+                if (m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set") {
+                    x = m.getArgAsFloat(2);
+                }
+                if (m.getAddress() == "/msaremote/accelerometer") {
+                    tilt = m.getArgAsFloat(0);
+                }
             }
         }
         return std::make_pair(x, tilt);
@@ -307,7 +319,9 @@ TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
             bridge.motion(*page, MotionReading{0, 0, 9.8f, 0});
         }
         const auto other = bridge.open("q");
-        if (other) bridge.close(*other);
+        if (other) {
+            bridge.close(*other);
+        }
         return other.has_value();
     });
     const bool finished = pages.wait_for(kPollDeadline) == std::future_status::ready;
@@ -327,6 +341,8 @@ TEST(OutgoingFramePacer, HoldsSendsToOnePerPeriod) {
         bool mayGo;
     } cases[] = {{std::chrono::milliseconds(0), false}, {std::chrono::milliseconds(15), false},
                  {std::chrono::milliseconds(16), true}, {std::chrono::milliseconds(500), true}};
-    for (const auto& c : cases) EXPECT_EQ(pacer.mayGo(t0 + c.after), c.mayGo) << c.after.count() << " ms";
+    for (const auto& c : cases) {
+        EXPECT_EQ(pacer.mayGo(t0 + c.after), c.mayGo) << c.after.count() << " ms";
+    }
     EXPECT_EQ(pacer.nextAllowed(), t0 + period);
 }

@@ -15,7 +15,9 @@ std::string refusal(const std::string& frame) {
 
 std::string touchesOf(int n) {
     std::string frame = "t";
-    for (int i = 0; i < n; ++i) frame += " " + std::to_string(i) + " 0.5 0.5";
+    for (int i = 0; i < n; ++i) {
+        frame += " " + std::to_string(i) + " 0.5 0.5";
+    }
     return frame;
 }
 

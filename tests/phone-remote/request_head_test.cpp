@@ -71,7 +71,9 @@ TEST(WebSocketFrames, ReadsMaskedFramesAndRefusesTheRestEarly) {
         {std::string("\x81\xFE\x02\x01", 4), ws::ReadStatus::kTooBig, "513 bytes announced"},
         {std::string("\x81\xFE\x02", 3), ws::ReadStatus::kIncomplete, "length cut"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ws::readClientFrame(c.bytes, 512, frame, used), c.status) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ws::readClientFrame(c.bytes, 512, frame, used), c.status) << c.what;
+    }
 }
 
 TEST(WebSocketFrames, AcceptKeyAndCloseFrameAsTheProtocolSays) {

@@ -60,8 +60,9 @@ std::string seconds(Clock::duration d) {
 }
 
 struct SslFree {
-    void operator()(SSL* s) const { SSL_free(s); }
-};
+    void operator()(SSL* s) const {
+        SSL_free(s); }
+    };
 
 enum class Stage { kWaiting, kHandshake, kHead, kWebSocket, kAnswering, kLingering };
 
@@ -136,14 +137,20 @@ PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, o
     : limits_(options.limits), token_(options.token), bridge_(bridge), log_(log), door_(options.limits) {
     auto fail = [&](const std::string& what) {
         // The destructor does not run for a constructor that throws.
-        if (context_ != nullptr) SSL_CTX_free(context_);
+        if (context_ != nullptr) {
+            SSL_CTX_free(context_);
+        }
         for (int fd : {listener_, wakeRead_, wakeWrite_}) {
-                if (fd >= 0) ::close(fd);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
         }
         throw std::runtime_error(what);
     };
     context_ = SSL_CTX_new(TLS_server_method());
-    if (context_ == nullptr) fail("no TLS context");
+    if (context_ == nullptr) {
+        fail("no TLS context");
+    }
     SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
     // Renegotiation would let a peer make the server redo handshakes at will.
     SSL_CTX_set_options(context_, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
@@ -177,15 +184,21 @@ PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, o
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     int wake[2];
-    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) fail("no pipe");
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+        fail("no pipe");
+    }
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
 }
 
 PageServer::Loop::~Loop() {
-    for (auto& c : connections_) close(*c);
+    for (auto& c : connections_) {
+        close(*c);
+    }
     for (int fd : {listener_, wakeRead_, wakeWrite_}) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     SSL_CTX_free(context_);
 }
@@ -275,7 +288,9 @@ void PageServer::Loop::run() {
 
     // Stopping: every phone gets a close frame if its socket takes it now.
     for (auto& c : connections_) {
-        if (c->closed) continue;
+        if (c->closed) {
+            continue;
+        }
         if (c->stage == Stage::kWebSocket) {
             c->session->closeGoingAway();
             flush(*c);
@@ -634,13 +649,16 @@ void PageServer::Loop::close(Connection& c) {
 
 PageServer::PageServer(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)
     : loop_(std::make_unique<Loop>(options, bridge, log)), port_(loop_->port()) {
-    thread_ = std::thread([this] { loop_->run(); });
-}
+    thread_ = std::thread([this] {
+        loop_->run(); });
+    }
 
 PageServer::~PageServer() { stop(); }
 
 void PageServer::stop() {
-    if (stopped_) return;
+    if (stopped_) {
+        return;
+    }
     stopped_ = true;
     loop_->requestStop();
     thread_.join();

@@ -31,7 +31,9 @@ RemoteBridge::~RemoteBridge() { stop(); }
 
 std::optional<RemoteBridge::ClientId> RemoteBridge::open(const std::string& peer) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_ || clients_.size() >= PageServerLimits::kMaxPhones) return std::nullopt;
+    if (stopping_ || clients_.size() >= PageServerLimits::kMaxPhones) {
+        return std::nullopt;
+    }
     const ClientId id = nextClient_++;
     std::string source = "phone-remote:" + std::to_string(id) + "@" + peer;
     source.resize(std::min(source.size(), kLongestSource));
@@ -42,7 +44,9 @@ std::optional<RemoteBridge::ClientId> RemoteBridge::open(const std::string& peer
 void RemoteBridge::touches(ClientId client, const TouchList& list) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end() || found->second->closing) return;
+    if (found == clients_.end() || found->second->closing) {
+        return;
+    }
     found->second->fingers.update(list);
     wake_.notify_one();
 }
@@ -50,7 +54,9 @@ void RemoteBridge::touches(ClientId client, const TouchList& list) {
 void RemoteBridge::motion(ClientId client, const MotionReading& reading) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end() || found->second->closing) return;
+    if (found == clients_.end() || found->second->closing) {
+        return;
+    }
     found->second->pendingTilt = sketchTiltFrom(reading);
     wake_.notify_one();
 }
@@ -58,7 +64,9 @@ void RemoteBridge::motion(ClientId client, const MotionReading& reading) {
 void RemoteBridge::clear(ClientId client) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end() || found->second->closing) return;
+    if (found == clients_.end() || found->second->closing) {
+        return;
+    }
     found->second->pendingClear = true;
     wake_.notify_one();
 }
@@ -66,7 +74,9 @@ void RemoteBridge::clear(ClientId client) {
 void RemoteBridge::close(ClientId client) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end()) return;
+    if (found == clients_.end()) {
+        return;
+    }
     found->second->fingers.liftAll();
     found->second->closing = true;
     wake_.notify_one();
@@ -75,7 +85,9 @@ void RemoteBridge::close(ClientId client) {
 void RemoteBridge::stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
+        if (stopping_) {
+            return;
+        }
         stopping_ = true;
     }
     wake_.notify_one();
@@ -86,11 +98,15 @@ void RemoteBridge::stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& [id, client] : clients_) {
             client->fingers.liftAll();
-            if (client->fingers.changed()) lifts.push_back(touchFrame(*client, OutgoingFramePacer::Clock::now()));
+            if (client->fingers.changed()) {
+                lifts.push_back(touchFrame(*client, OutgoingFramePacer::Clock::now()));
+            }
         }
         clients_.clear();
     }
-    for (const Packet& p : lifts) sink_.send(p.data(), p.size());
+    for (const Packet& p : lifts) {
+        sink_.send(p.data(), p.size());
+    }
 }
 
 void RemoteBridge::run() {
@@ -102,7 +118,9 @@ void RemoteBridge::run() {
         collectDue(OutgoingFramePacer::Clock::now(), due, wakeAt);
         if (!due.empty()) {
             lock.unlock();
-            for (const Packet& p : due) sink_.send(p.data(), p.size());
+            for (const Packet& p : due) {
+                sink_.send(p.data(), p.size());
+            }
             lock.lock();
             continue;
         }
@@ -161,7 +179,8 @@ RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, OutgoingFramePacer
 }
 
 RemoteBridge::Packet RemoteBridge::tiltPacket(const SketchTilt& tilt) {
-    return smallPacket([&](osc::OutboundPacketStream& p) { writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
-}
+    return smallPacket([&](osc::OutboundPacketStream& p) {
+        writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
+    }
 
 RemoteBridge::Packet RemoteBridge::clearPacket() { return smallPacket(writeClear); }
