@@ -28,7 +28,9 @@ std::string touchRecord(int fingers, int k) {
 
 std::vector<std::string> drag(int fingers) {
     std::vector<std::string> records;
-    for (int k = 0; k < 100; ++k) records.push_back(touchRecord(fingers, k));
+    for (int k = 0; k < 100; ++k) {
+        records.push_back(touchRecord(fingers, k));
+    }
     return records;
 }
 
@@ -37,7 +39,7 @@ void RecordToFrame(benchmark::State& state) {
     const std::vector<std::string> records = drag(fingers);
     SessionIds ids;
     TouchSessions sessions(ids);
-    std::vector<char> buffer(tuioFrameCapacity(kMaxTouchesPerPage, kSourceLength));
+    std::vector<char> buffer(tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, kSourceLength));
     auto now = TouchSessions::Clock::now();
     std::size_t k = 0;
     for (auto _ : state) {
@@ -56,7 +58,9 @@ void FrameAlone(benchmark::State& state) {
     const int fingers = static_cast<int>(state.range(0));
     std::vector<std::vector<TuioCursorState>> moves;
     std::vector<osc::int32> alive;
-    for (int f = 0; f < fingers; ++f) alive.push_back(f + 1);
+    for (int f = 0; f < fingers; ++f) {
+        alive.push_back(f + 1);
+    }
     for (int k = 0; k < 100; ++k) {
         std::vector<TuioCursorState> moved;
         for (int f = 0; f < fingers; ++f) {
@@ -64,7 +68,7 @@ void FrameAlone(benchmark::State& state) {
         }
         moves.push_back(moved);
     }
-    std::vector<char> buffer(tuioFrameCapacity(kMaxTouchesPerPage, kSourceLength));
+    std::vector<char> buffer(tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, kSourceLength));
     std::size_t k = 0;
     for (auto _ : state) {
         osc::OutboundPacketStream p(buffer.data(), buffer.size());
@@ -77,7 +81,9 @@ void FrameAlone(benchmark::State& state) {
 void ParseOnly(benchmark::State& state) {
     const std::vector<std::string> records = drag(static_cast<int>(state.range(0)));
     std::size_t k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(parseRemoteFrame(records[k++ % records.size()]));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parseRemoteFrame(records[k++ % records.size()]));
+    }
 }
 
 }  // namespace

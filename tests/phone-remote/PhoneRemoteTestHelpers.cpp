@@ -42,7 +42,9 @@ std::vector<ofxOscMessage> decodePacket(const std::vector<char>& packet) {
 std::string argumentsText(const ofxOscMessage& m) {
     std::ostringstream out;
     for (int i = 0; i < m.getNumArgs(); ++i) {
-        if (i > 0) out << ' ';
+        if (i > 0) {
+            out << ' ';
+        }
         switch (m.getArgType(i)) {
             case ofxOscTypeInt32: out << m.getArgAsInt32(i); break;
             case ofxOscTypeFloat: out << m.getArgAsFloat(i); break;
@@ -58,13 +60,17 @@ std::string everythingWritten(std::FILE* file) {
     std::rewind(file);
     std::string text;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, file) != nullptr) text += buffer;
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        text += buffer;
+    }
     return text;
 }
 
 ScratchFolder::ScratchFolder() {
     char name[] = "/tmp/phone-remote-test-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp");
+    if (mkdtemp(name) == nullptr) {
+        throw std::runtime_error("mkdtemp");
+    }
     path_ = name;
 }
 
@@ -72,4 +78,24 @@ ScratchFolder::~ScratchFolder() {
     nftw(
         path_.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
         FTW_DEPTH | FTW_PHYS);
+}
+
+std::string clientFrame(std::uint8_t first, std::string_view payload, bool masked) {
+    std::string f(1, static_cast<char>(first));
+    const char maskBit = masked ? '\x80' : '\0';
+    if (payload.size() < 126) {
+        f += static_cast<char>(maskBit | static_cast<char>(payload.size()));
+    } else {
+        f += static_cast<char>(maskBit | 126);
+        f += static_cast<char>(payload.size() >> 8);
+        f += static_cast<char>(payload.size() & 0xFF);
+    }
+    const char mask[4] = {1, 2, 3, 4};
+    if (masked) {
+        f.append(mask, 4);
+    }
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        f += masked ? static_cast<char>(payload[i] ^ mask[i % 4]) : payload[i];
+    }
+    return f;
 }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Poll.h"
@@ -34,6 +35,10 @@ std::vector<ofxOscMessage> decodePacket(const std::vector<char>& packet);
 
 // "alive 3 4", "set 3 0.5 0.25 0 0 0", "fseq 1": one message's arguments as text.
 std::string argumentsText(const ofxOscMessage& m);
+
+// A page's WebSocket frame: `first` is the FIN bit and opcode byte, the
+// payload masked with a fixed key (unmasked when `masked` is false).
+std::string clientFrame(std::uint8_t first, std::string_view payload, bool masked = true);
 
 // Everything written to a temporary file so far.
 std::string everythingWritten(std::FILE* file);

@@ -212,7 +212,7 @@ TEST_F(PageServerTest, BadFramesAreDroppedAndCountedTheClientGoesOn) {
 TEST_F(PageServerTest, AnOversizedFrameClosesThatClientOnly) {
     auto good = openSocket();
     auto bad = openSocket();
-    sendText(*bad, std::string(kMaxRemoteFrameBytes + 1, 't'));
+    sendText(*bad, std::string(PageServerLimits::kMaxRecordBytes + 1, 't'));
     EXPECT_TRUE(closedByServer(*bad));
     EXPECT_NE(logText().find("closed 127.0.0.1: frame larger than 512 bytes"), std::string::npos) << logText();
     sendText(*good, "t 1 0.75 0.75");
@@ -304,7 +304,7 @@ TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {
 
 TEST_F(PageServerTest, AClosingPageGetsAClosingFrameBackAndFreesItsPlace) {
     std::vector<std::unique_ptr<WebSocket>> phones;
-    for (std::size_t i = 0; i < kMaxPhones; ++i) phones.push_back(openSocket());
+    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i) phones.push_back(openSocket());
     EXPECT_THROW(openSocket(), Poco::Net::WebSocketException) << "a ninth phone";
     phones[0]->shutdown(WebSocket::WS_NORMAL_CLOSE);
     char buffer[16];
@@ -335,7 +335,7 @@ TEST_F(PageServerTest, SilentPhonesAreFoundAndTheirPlacesFreedPhonesThatAnswerSt
     const std::string uri = "/ws?t=" + kToken;
     auto answering = openSocket(uri, quick.port());
     std::vector<std::unique_ptr<WebSocket>> silent;
-    for (std::size_t i = 1; i < kMaxPhones; ++i) silent.push_back(openSocket(uri, quick.port()));
+    for (std::size_t i = 1; i < PageServerLimits::kMaxPhones; ++i) silent.push_back(openSocket(uri, quick.port()));
     EXPECT_THROW(openSocket(uri, quick.port()), Poco::Net::WebSocketException) << "a ninth phone";
 
     // One phone answers every ping (as browsers do) for several silence

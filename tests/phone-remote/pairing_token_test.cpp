@@ -23,8 +23,9 @@ namespace {
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
+    void operator()(T* p) const {
+        Free(p); }
+    };
 
 std::unique_ptr<X509, Deleter<X509, X509_free>> readCertificate(const std::string& path) {
     std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> bio(BIO_new_file(path.c_str(), "r"));
@@ -39,7 +40,9 @@ std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>> readKey(const std::s
 
 unsigned modeOf(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return 0;
+    if (stat(path.c_str(), &st) != 0) {
+        return 0;
+    }
     return st.st_mode & 0777u;
 }
 
@@ -78,7 +81,9 @@ TEST(PairingToken, MatchesOnlyTheWholeToken) {
         {"", false},
         {std::string(token.size(), '\0'), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(tokenMatches(token, c.presented), c.matches) << '"' << c.presented << '"';
+    for (const auto& c : cases) {
+        EXPECT_EQ(tokenMatches(token, c.presented), c.matches) << '"' << c.presented << '"';
+    }
     EXPECT_FALSE(tokenMatches("", "")) << "no token configured must not let an empty one in";
 }
 

@@ -20,7 +20,9 @@ using Clock = std::chrono::steady_clock;
 // The text of each message of a packet: "address args...".
 std::vector<std::string> texts(const std::vector<char>& packet) {
     std::vector<std::string> out;
-    for (const ofxOscMessage& m : decodePacket(packet)) out.push_back(m.getAddress() + " " + argumentsText(m));
+    for (const ofxOscMessage& m : decodePacket(packet)) {
+        out.push_back(m.getAddress() + " " + argumentsText(m));
+    }
     return out;
 }
 
@@ -29,7 +31,9 @@ TouchList touches(std::initializer_list<Touch> list) { return TouchList{list}; }
 // The session id that a frame's set message gives the cursor at (x, y).
 int sessionAt(const std::vector<char>& packet, float x, float y) {
     for (const ofxOscMessage& m : decodePacket(packet)) {
-        if (m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x && m.getArgAsFloat(3) == y) return m.getArgAsInt32(1);
+        if (m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x && m.getArgAsFloat(3) == y) {
+            return m.getArgAsInt32(1);
+        }
     }
     return -1;
 }
@@ -37,8 +41,9 @@ int sessionAt(const std::vector<char>& packet, float x, float y) {
 // The bridge forgets a closed page on its sender thread: polls until a place
 // is free again.
 bool pollUntilOpens(RemoteBridge& bridge) {
-    return pollUntil([&] { return bridge.open("again").has_value(); });
-}
+    return pollUntil([&] {
+        return bridge.open("again").has_value(); });
+    }
 
 // A sketch that does not take its datagrams: every send blocks until
 // released; what was sent is kept.
@@ -92,19 +97,19 @@ TEST(TuioFrame, TheFullestFrameFitsItsCapacityExactly) {
     const std::string source(64, 's');
     std::vector<osc::int32> alive;
     std::vector<TuioCursorState> moved;
-    for (osc::int32 id = 1; id <= static_cast<osc::int32>(kMaxTouchesPerPage); ++id) {
+    for (osc::int32 id = 1; id <= static_cast<osc::int32>(PageServerLimits::kMaxTouchesPerPage); ++id) {
         alive.push_back(id);
         moved.push_back({id, 0.5f, 0.5f, 1.0f, -1.0f, 2.0f});
     }
-    const std::size_t capacity = tuioFrameCapacity(kMaxTouchesPerPage, source.size());
+    const std::size_t capacity = tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, source.size());
     std::vector<char> buffer(capacity);
     osc::OutboundPacketStream p(buffer.data(), buffer.size());
     ASSERT_NO_THROW(writeTuioFrame(p, source.c_str(), alive, moved, 7));
     EXPECT_EQ(p.Size(), capacity);
     buffer.resize(p.Size());
     const auto messages = decodePacket(buffer);
-    ASSERT_EQ(messages.size(), 3 + kMaxTouchesPerPage);
-    EXPECT_EQ(messages[1].getNumArgs(), 1 + static_cast<int>(kMaxTouchesPerPage));
+    ASSERT_EQ(messages.size(), 3 + PageServerLimits::kMaxTouchesPerPage);
+    EXPECT_EQ(messages[1].getNumArgs(), 1 + static_cast<int>(PageServerLimits::kMaxTouchesPerPage));
 }
 
 TEST(RemoteBridge, TenFingersFromALongAddressStillMakeAFrame) {
@@ -112,11 +117,13 @@ TEST(RemoteBridge, TenFingersFromALongAddressStillMakeAFrame) {
     RemoteBridge bridge(sink);
     const auto page = bridge.open("fe80:0000:0000:0000:0204:61ff:fe9d:f156%enp0s31f6-and-more");
     TouchList all;
-    for (std::uint32_t t = 0; t < kMaxTouchesPerPage; ++t) all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
+    for (std::uint32_t t = 0; t < PageServerLimits::kMaxTouchesPerPage; ++t) {
+        all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
+    }
     bridge.touches(*page, all);
     const auto packets = sink.waitFor(1);
     ASSERT_EQ(packets.size(), 1u);
-    EXPECT_EQ(decodePacket(packets[0]).size(), 3 + kMaxTouchesPerPage);
+    EXPECT_EQ(decodePacket(packets[0]).size(), 3 + PageServerLimits::kMaxTouchesPerPage);
 }
 
 TEST(RemoteBridge, OnlyMovedFingersAreSetAndLiftedOnesLeaveAlive) {
@@ -166,37 +173,40 @@ TEST(RemoteBridge, EachPageAndEachNewFingerGetsItsOwnSessionId) {
     EXPECT_NE(again, b);
 }
 
-TEST(RemoteBridge, ClosingAPageLiftsItsFingersAndFreesItsPlace) {
-    RecordingSink sink;
-    RemoteBridge bridge(sink);
-    std::vector<RemoteBridge::ClientId> pages;
-    for (std::size_t i = 0; i < kMaxPhones; ++i) pages.push_back(*bridge.open("p"));
-    EXPECT_FALSE(bridge.open("one too many"));
-    bridge.touches(pages[0], touches({{1, 0.5f, 0.5f}}));
-    sink.waitFor(1);
-    bridge.close(pages[0]);
-    const auto packets = sink.waitFor(2);
-    ASSERT_EQ(packets.size(), 2u);
-    const auto last = texts(packets[1]);
-    ASSERT_EQ(last.size(), 3u);
-    EXPECT_EQ(last[1], "/tuio/2Dcur alive");
-    // A page that never touched says nothing when it goes.
-    bridge.close(pages[1]);
-    EXPECT_TRUE(pollUntilOpens(bridge));
-    EXPECT_EQ(sink.count(), 2u);
-}
-
-TEST(RemoteBridge, StoppingLiftsFingersStillDown) {
-    RecordingSink sink;
-    {
+TEST(RemoteBridge, FingersStillDownAreLiftedWhenThePageOrTheBridgeEnds) {
+    const struct {
+        const char* what;
+        void (*end)(RemoteBridge&, RemoteBridge::ClientId);
+    } cases[] = {
+        {"the page closes", [](RemoteBridge& bridge, RemoteBridge::ClientId page) { bridge.close(page); }},
+        {"the bridge stops", [](RemoteBridge& bridge, RemoteBridge::ClientId) { bridge.stop(); }},
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
         RemoteBridge bridge(sink);
         const auto page = bridge.open("p");
         bridge.touches(*page, touches({{1, 0.5f, 0.5f}}));
         sink.waitFor(1);
+        c.end(bridge, *page);
+        const auto packets = sink.waitFor(2);
+        ASSERT_EQ(packets.size(), 2u) << c.what;
+        EXPECT_EQ(texts(packets[1]), (std::vector<std::string>{"/tuio/2Dcur source phone-remote:1@p",
+                                                               "/tuio/2Dcur alive", "/tuio/2Dcur fseq 2"}))
+            << c.what;
     }
-    const auto packets = sink.waitFor(2);
-    ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(texts(packets[1])[1], "/tuio/2Dcur alive");
+}
+
+TEST(RemoteBridge, AClosedPageFreesItsPlaceAndOneThatNeverTouchedSaysNothing) {
+    RecordingSink sink;
+    RemoteBridge bridge(sink);
+    std::vector<RemoteBridge::ClientId> pages;
+    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i) {
+        pages.push_back(*bridge.open("p"));
+    }
+    EXPECT_FALSE(bridge.open("one too many"));
+    bridge.close(pages[1]);
+    EXPECT_TRUE(pollUntilOpens(bridge));
+    EXPECT_EQ(sink.count(), 0u);
 }
 
 TEST(RemoteBridge, ATiltBecomesTheAccelerometerMessage) {
@@ -243,8 +253,9 @@ TEST(RemoteBridge, AClearRequestedJustBeforeThePageClosesStillGoesOut) {
     bridge.clear(*page);
     bridge.close(*page);
     sink.release();
-    EXPECT_TRUE(pollUntil([&] { return sink.sent("/particles/clear"); }));
-}
+    EXPECT_TRUE(pollUntil([&] {
+        return sink.sent("/particles/clear"); }));
+    }
 
 TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
     // Far more updates than frames can go in the time: the sketch gets fewer
@@ -262,8 +273,12 @@ TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
         float x = -1, tilt = -1;
         for (const auto& p : sink.waitFor(0)) {
             for (const ofxOscMessage& m : decodePacket(p)) {
-                if (m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set") x = m.getArgAsFloat(2);
-                if (m.getAddress() == "/msaremote/accelerometer") tilt = m.getArgAsFloat(0);
+                if (m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set") {
+                    x = m.getArgAsFloat(2);
+                }
+                if (m.getAddress() == "/msaremote/accelerometer") {
+                    tilt = m.getArgAsFloat(0);
+                }
             }
         }
         return std::make_pair(x, tilt);
@@ -304,7 +319,9 @@ TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
             bridge.motion(*page, MotionReading{0, 0, 9.8f, 0});
         }
         const auto other = bridge.open("q");
-        if (other) bridge.close(*other);
+        if (other) {
+            bridge.close(*other);
+        }
         return other.has_value();
     });
     const bool finished = pages.wait_for(kPollDeadline) == std::future_status::ready;
@@ -324,6 +341,8 @@ TEST(OutgoingFramePacer, HoldsSendsToOnePerPeriod) {
         bool mayGo;
     } cases[] = {{std::chrono::milliseconds(0), false}, {std::chrono::milliseconds(15), false},
                  {std::chrono::milliseconds(16), true}, {std::chrono::milliseconds(500), true}};
-    for (const auto& c : cases) EXPECT_EQ(pacer.mayGo(t0 + c.after), c.mayGo) << c.after.count() << " ms";
+    for (const auto& c : cases) {
+        EXPECT_EQ(pacer.mayGo(t0 + c.after), c.mayGo) << c.after.count() << " ms";
+    }
     EXPECT_EQ(pacer.nextAllowed(), t0 + period);
 }

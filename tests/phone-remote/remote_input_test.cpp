@@ -15,7 +15,9 @@ std::string refusal(const std::string& frame) {
 
 std::string touchesOf(int n) {
     std::string frame = "t";
-    for (int i = 0; i < n; ++i) frame += " " + std::to_string(i) + " 0.5 0.5";
+    for (int i = 0; i < n; ++i) {
+        frame += " " + std::to_string(i) + " 0.5 0.5";
+    }
     return frame;
 }
 
@@ -48,7 +50,7 @@ TEST(RemoteInput, ReadsAMotionReadingAndTheScreenAngle) {
 TEST(RemoteInput, ReadsAClearRequest) { EXPECT_TRUE(std::holds_alternative<ClearRequest>(parseRemoteFrame("c"))); }
 
 TEST(RemoteInput, TakesTheLargestFrames) {
-    EXPECT_EQ(std::get<TouchList>(parseRemoteFrame(touchesOf(kMaxTouchesPerPage))).touches.size(), kMaxTouchesPerPage);
+    EXPECT_EQ(std::get<TouchList>(parseRemoteFrame(touchesOf(PageServerLimits::kMaxTouchesPerPage))).touches.size(), PageServerLimits::kMaxTouchesPerPage);
     EXPECT_NO_THROW(std::get<MotionReading>(parseRemoteFrame("m -200 200 0 0")));
 }
 
@@ -76,7 +78,7 @@ TEST(RemoteInput, RefusesFramesWhole) {
         {"t 0 0.5e 0.5", "touch position not a number in 0..1"},
         {"t 0 0,5 0.5", "touch position not a number in 0..1"},
         {"t 3 0.1 0.1 3 0.2 0.2", "touch id twice in one frame"},
-        {touchesOf(kMaxTouchesPerPage + 1), "malformed fields"},
+        {touchesOf(PageServerLimits::kMaxTouchesPerPage + 1), "malformed fields"},
         {"m 1 2 3", "motion needs four fields"},
         {"m 1 2 3 0 0", "motion needs four fields"},
         {"m 1 2 200.5 0", "acceleration not a number in range"},
@@ -89,7 +91,7 @@ TEST(RemoteInput, RefusesFramesWhole) {
         {"c 1", "clear takes no fields"},
         {"c ", "malformed fields"},
         {"C", "unknown record"},
-        {"t 0 0.5 0.5" + std::string(kMaxRemoteFrameBytes, ' '), "frame too long"},
+        {"t 0 0.5 0.5" + std::string(PageServerLimits::kMaxRecordBytes, ' '), "frame too long"},
         {std::string("t 0 0.5\0 0.5", 12), "touch position not a number in 0..1"},
     };
     for (const auto& c : cases) {

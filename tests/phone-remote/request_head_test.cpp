@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HttpRequestHead.h"
+#include "PhoneRemoteTestHelpers.h"
 #include "WebSocketFrames.h"
 
 TEST(RequestHead, TheTokenComesOnlyFromTheQuerysT) {
@@ -46,18 +47,6 @@ TEST(RequestHead, EndsAtTheBlankLineAndReadsTheUpgrade) {
     EXPECT_FALSE(none.upgradeToWebSocket || none.connectionUpgrade);
 }
 
-namespace {
-// A client's frame: masked with a fixed key.
-std::string clientFrame(std::uint8_t first, const std::string& payload) {
-    std::string f(1, static_cast<char>(first));
-    f += static_cast<char>(0x80 | payload.size());
-    const char mask[4] = {1, 2, 3, 4};
-    f.append(mask, 4);
-    for (std::size_t i = 0; i < payload.size(); ++i) f += static_cast<char>(payload[i] ^ mask[i % 4]);
-    return f;
-}
-}  // namespace
-
 TEST(WebSocketFrames, ReadsMaskedFramesAndRefusesTheRestEarly) {
     ws::Frame frame;
     std::size_t used = 0;
@@ -82,7 +71,9 @@ TEST(WebSocketFrames, ReadsMaskedFramesAndRefusesTheRestEarly) {
         {std::string("\x81\xFE\x02\x01", 4), ws::ReadStatus::kTooBig, "513 bytes announced"},
         {std::string("\x81\xFE\x02", 3), ws::ReadStatus::kIncomplete, "length cut"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ws::readClientFrame(c.bytes, 512, frame, used), c.status) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ws::readClientFrame(c.bytes, 512, frame, used), c.status) << c.what;
+    }
 }
 
 TEST(WebSocketFrames, AcceptKeyAndCloseFrameAsTheProtocolSays) {

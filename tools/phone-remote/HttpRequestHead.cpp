@@ -14,8 +14,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
     return s;
 }
 
@@ -23,8 +27,12 @@ std::string_view trimmed(std::string_view s) {
 bool listHolds(std::string_view list, std::string_view token) {
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
-        if (equalsIgnoringCase(trimmed(list.substr(0, comma)), token)) return true;
-        if (comma == std::string_view::npos) break;
+        if (equalsIgnoringCase(trimmed(list.substr(0, comma)), token)) {
+            return true;
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
         list.remove_prefix(comma + 1);
     }
     return false;
@@ -34,7 +42,9 @@ bool listHolds(std::string_view list, std::string_view token) {
 
 std::optional<RequestLine> readRequestLine(std::string_view head) {
     const std::size_t end = head.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
     std::string_view line = trimmed(head.substr(0, end));
     RequestLine request;
     const std::size_t firstSpace = line.find(' ');
@@ -52,8 +62,12 @@ std::optional<RequestLine> readRequestLine(std::string_view head) {
         while (!query.empty()) {
             const std::size_t amp = query.find('&');
             const std::string_view pair = query.substr(0, amp);
-            if (pair.rfind("t=", 0) == 0) request.token = std::string(pair.substr(2));
-            if (amp == std::string_view::npos) break;
+            if (pair.rfind("t=", 0) == 0) {
+                request.token = std::string(pair.substr(2));
+            }
+            if (amp == std::string_view::npos) {
+                break;
+            }
             query.remove_prefix(amp + 1);
         }
     }
@@ -63,8 +77,12 @@ std::optional<RequestLine> readRequestLine(std::string_view head) {
 std::size_t headEnd(std::string_view head, std::size_t from) {
     for (std::size_t nl = head.find('\n', from); nl != std::string_view::npos; nl = head.find('\n', nl + 1)) {
         const std::size_t next = nl + 1;
-        if (next < head.size() && head[next] == '\n') return next + 1;
-        if (next + 1 < head.size() && head[next] == '\r' && head[next + 1] == '\n') return next + 2;
+        if (next < head.size() && head[next] == '\n') {
+            return next + 1;
+        }
+        if (next + 1 < head.size() && head[next] == '\r' && head[next + 1] == '\n') {
+            return next + 2;
+        }
     }
     return std::string_view::npos;
 }
@@ -77,13 +95,23 @@ UpgradeHeaders readUpgradeHeaders(std::string_view head) {
         const std::string_view line = head.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
         start = end;
         const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
+        if (colon == std::string_view::npos) {
+            continue;
+        }
         const std::string_view name = trimmed(line.substr(0, colon));
         const std::string_view value = trimmed(line.substr(colon + 1));
-        if (equalsIgnoringCase(name, "Upgrade")) h.upgradeToWebSocket = listHolds(value, "websocket");
-        if (equalsIgnoringCase(name, "Connection")) h.connectionUpgrade = listHolds(value, "upgrade");
-        if (equalsIgnoringCase(name, "Sec-WebSocket-Key")) h.key = std::string(value);
-        if (equalsIgnoringCase(name, "Sec-WebSocket-Version")) h.version = std::string(value);
+        if (equalsIgnoringCase(name, "Upgrade")) {
+            h.upgradeToWebSocket = listHolds(value, "websocket");
+        }
+        if (equalsIgnoringCase(name, "Connection")) {
+            h.connectionUpgrade = listHolds(value, "upgrade");
+        }
+        if (equalsIgnoringCase(name, "Sec-WebSocket-Key")) {
+            h.key = std::string(value);
+        }
+        if (equalsIgnoringCase(name, "Sec-WebSocket-Version")) {
+            h.version = std::string(value);
+        }
     }
     return h;
 }

@@ -17,11 +17,15 @@ public:
     bool take(Clock::time_point now) {
         if (started_) {
             const double elapsed = std::chrono::duration<double>(now - last_).count();
-            if (elapsed > 0) tokens_ = tokens_ + elapsed * rate_ < burst_ ? tokens_ + elapsed * rate_ : burst_;
+            if (elapsed > 0) {
+                tokens_ = tokens_ + elapsed * rate_ < burst_ ? tokens_ + elapsed * rate_ : burst_;
+            }
         }
         started_ = true;
         last_ = now;
-        if (tokens_ < 1.0) return false;
+        if (tokens_ < 1.0) {
+            return false;
+        }
         tokens_ -= 1.0;
         return true;
     }

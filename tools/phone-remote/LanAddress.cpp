@@ -15,16 +15,26 @@ constexpr std::uint32_t kLinkLocalNet = 0xa9fe0000;
 }  // namespace
 
 std::string addressForPhones(const std::string& bindAddress) {
-    if (bindAddress != kAnyAddress) return bindAddress;
+    if (bindAddress != kAnyAddress) {
+        return bindAddress;
+    }
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return kLoopback;
+    if (getifaddrs(&list) != 0) {
+        return kLoopback;
+    }
     std::string found = kLoopback;
     for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
-        if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET) continue;
-        if ((a->ifa_flags & IFF_UP) == 0 || (a->ifa_flags & IFF_LOOPBACK) != 0) continue;
+        if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET) {
+            continue;
+        }
+        if ((a->ifa_flags & IFF_UP) == 0 || (a->ifa_flags & IFF_LOOPBACK) != 0) {
+            continue;
+        }
         sockaddr_in in{};
         std::memcpy(&in, a->ifa_addr, sizeof in);
-        if ((ntohl(in.sin_addr.s_addr) & kLinkLocalMask) == kLinkLocalNet) continue;
+        if ((ntohl(in.sin_addr.s_addr) & kLinkLocalMask) == kLinkLocalNet) {
+            continue;
+        }
         char text[INET_ADDRSTRLEN] = {};
         if (inet_ntop(AF_INET, &in.sin_addr, text, sizeof text) != nullptr) {
             found = text;

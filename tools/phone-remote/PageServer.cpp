@@ -1,21 +1,23 @@
 // One thread, one poll loop, every socket non-blocking, TLS through OpenSSL's
 // non-blocking calls. Each connection moves through stages:
 //
-//   handshake -> head -> answering -> lingering -> closed
-//                    \-> WebSocket -> answering (the close frame) -> ...
+//   waiting -> handshake -> head -> answering -> lingering -> closed
+//                                \-> WebSocket -> answering (the close frame) -> ...
 //
-// and each stage has a deadline, so no peer can keep a connection in one for
+// The door says when a waiting connection is served and when one that has
+// not shown the token must go; a WebSocket's rules are its session's; every
+// other stage has a deadline, so no peer can keep a connection in one for
 // longer than the limits say, and no peer is ever waited for.
 #include "PageServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <arpa/inet.h>    // Required for: htons, ntohs, inet_ntop
+#include <fcntl.h>        // Required for: O_NONBLOCK, O_CLOEXEC
+#include <netinet/in.h>   // Required for: sockaddr_in
+#include <netinet/tcp.h>  // Required for: TCP_NODELAY
+#include <poll.h>         // Required for: poll
+#include <signal.h>       // Required for: pthread_sigmask
+#include <sys/socket.h>   // Required for: socket, accept4, shutdown
+#include <unistd.h>       // Required for: close, pipe2, read, write
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -25,47 +27,30 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
+#include "DoorPolicy.h"
+#include "HttpAnswer.h"
 #include "HttpRequestHead.h"
-#include "IncomingFrameBudget.h"
 #include "Ipv4Host.h"
 #include "PairingToken.h"
 #include "PhonePage.h"
-#include "RemoteInput.h"
 #include "WebSocketFrames.h"
+#include "WebSocketSession.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kListenBacklog = 64;
-// Connections taken from the listener per turn of the loop, so a flood of
-// new ones cannot starve those already open.
-constexpr int kAcceptsPerTurn = 32;
-// A full file table makes the listener readable for ever: look again later.
-constexpr auto kAcceptPauseWhenFull = std::chrono::milliseconds(100);
 constexpr std::size_t kReadChunk = 4096;
-// What a refused or answered peer may still send while it lingers.
-constexpr std::size_t kMaxLingerBytes = 64 * 1024;
-// Control frames queued for a phone that does not read them.
-constexpr std::size_t kMaxQueuedForPhone = 4096;
-// Frames a page may send, control frames included: touch moves and motion
-// events are each about 60 a second on phones, some report faster.
-constexpr double kFramesPerSecond = 400;
-constexpr double kFrameBurst = 200;
-// Refused frames (bad, unknown, over budget) before the page is closed.
-constexpr int kRefusalsBeforeClose = 50;
-
-const char* const kContentSecurityPolicy =
-    "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
-    "img-src data:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
 // A line about what a peer did, under the program's rate limit.
-void note(ofLimitedLines& log, const std::string& line) { log.print("phone-remote: %s\n", line.c_str()); }
+void note(ofLimitedLines& log, const std::string& line) {
+    log.print("phone-remote: %s\n", line.c_str());
+}
 
 std::string seconds(Clock::duration d) {
     const double s = std::chrono::duration<double>(d).count();
@@ -75,47 +60,31 @@ std::string seconds(Clock::duration d) {
 }
 
 struct SslFree {
-    void operator()(SSL* s) const { SSL_free(s); }
-};
+    void operator()(SSL* s) const {
+        SSL_free(s); }
+    };
 
-enum class Stage { kHandshake, kHead, kWebSocket, kAnswering, kLingering };
+enum class Stage { kWaiting, kHandshake, kHead, kWebSocket, kAnswering, kLingering };
 
 struct Connection {
+    DoorPolicy::Visitor visitor = 0;
     int fd = -1;
     std::unique_ptr<SSL, SslFree> ssl;
     std::string peer;
-    Stage stage = Stage::kHandshake;
+    Stage stage = Stage::kWaiting;
     bool showedToken = false;
     bool closed = false;
-    bool wantsWrite = false;  // OpenSSL needs the socket writable to go on
-    Clock::time_point accepted;
-    Clock::time_point deadline;  // of the handshake/head, answering or lingering stage
-    std::string in;              // the head, or WebSocket bytes not yet a whole frame
+    bool wantsWrite = false;       // OpenSSL needs the socket writable to go on
+    Clock::time_point deadline;    // of the answering or lingering stage
+    std::string in;                // the head
     std::size_t headSearched = 0;  // bytes of the head searched so far for what it still lacks
-    std::string out;             // bytes for the peer not yet taken by the socket
-    std::optional<Clock::time_point> outSince;
+    std::string out;               // bytes for the peer not yet taken by the socket, before the session's
     std::size_t lingered = 0;
-    // WebSocket
     std::optional<RemoteBridge::ClientId> client;
-    IncomingFrameBudget budget{kFramesPerSecond, kFrameBurst};
-    int refusals = 0;
-    Clock::time_point lastHeard;
-    Clock::time_point lastPing;
-    std::optional<Clock::time_point> frameStarted;
+    std::unique_ptr<WebSocketSession> session;  // from the 101 until the close frame is sent
 };
 
-std::string statusLine(int code) {
-    switch (code) {
-        case 200: return "200 OK";
-        case 400: return "400 Bad Request";
-        case 403: return "403 Forbidden";
-        case 404: return "404 Not Found";
-        case 405: return "405 Method Not Allowed";
-        case 426: return "426 Upgrade Required";
-        case 431: return "431 Request Header Fields Too Large";
-        default: return "503 Service Unavailable";
-    }
-}
+bool nothingToSend(const Connection& c) { return c.out.empty() && (!c.session || c.session->outgoing().empty()); }
 
 }  // namespace
 
@@ -132,31 +101,26 @@ public:
 
 private:
     void acceptSome(Clock::time_point now);
-    void makeRoomFor(const std::string& peer);
+    void follow(const DoorPolicy::Verdicts& verdicts);
+    void serve(Connection& c);
     void service(Connection& c, Clock::time_point now);
     void readAvailable(Connection& c, Clock::time_point now);
     void take(Connection& c, const char* data, std::size_t size, Clock::time_point now);
     void headArrived(Connection& c, Clock::time_point now);
     void route(Connection& c, std::string_view head, Clock::time_point now);
     void openWebSocket(Connection& c, std::string_view head, Clock::time_point now);
-    void framesArrived(Connection& c, Clock::time_point now);
-    void handleFrame(Connection& c, const ws::Frame& frame, Clock::time_point now);
-    const char* deliver(Connection& c, std::string_view frame);
-    void answer(Connection& c, int code, const std::string& extraHeaders, std::string_view body,
-                const char* contentType, Clock::time_point now);
-    void closeWebSocket(Connection& c, std::uint16_t code, Clock::time_point now);
-    void queue(Connection& c, std::string_view bytes, Clock::time_point now);
+    void sessionMoved(Connection& c, Clock::time_point now);
+    void answer(Connection& c, const std::string& response, Clock::time_point now);
     bool flush(Connection& c);
     void checkClocks(Connection& c, Clock::time_point now);
-    Clock::time_point nextDue(const Connection& c) const;
+    std::optional<Clock::time_point> nextDue(const Connection& c) const;
     void close(Connection& c);
-    std::size_t tokenless(const std::string* peer) const;
-    std::size_t withToken() const;
 
     const PageServerLimits limits_;
     const std::string token_;
     RemoteBridge& bridge_;
     ofLimitedLines& log_;
+    DoorPolicy door_;
     SSL_CTX* context_ = nullptr;
     int listener_ = -1;
     int wakeRead_ = -1;
@@ -165,20 +129,28 @@ private:
     std::atomic<bool> stopping_{false};
     std::optional<Clock::time_point> acceptPausedUntil_;
     std::vector<std::unique_ptr<Connection>> connections_;
+    std::unordered_map<DoorPolicy::Visitor, Connection*> byVisitor_;
+    DoorPolicy::Visitor nextVisitor_ = 1;
 };
 
 PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)
-    : limits_(options.limits), token_(options.token), bridge_(bridge), log_(log) {
+    : limits_(options.limits), token_(options.token), bridge_(bridge), log_(log), door_(options.limits) {
     auto fail = [&](const std::string& what) {
         // The destructor does not run for a constructor that throws.
-        if (context_ != nullptr) SSL_CTX_free(context_);
+        if (context_ != nullptr) {
+            SSL_CTX_free(context_);
+        }
         for (int fd : {listener_, wakeRead_, wakeWrite_}) {
-            if (fd >= 0) ::close(fd);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
         }
         throw std::runtime_error(what);
     };
     context_ = SSL_CTX_new(TLS_server_method());
-    if (context_ == nullptr) fail("no TLS context");
+    if (context_ == nullptr) {
+        fail("no TLS context");
+    }
     SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
     // Renegotiation would let a peer make the server redo handshakes at will.
     SSL_CTX_set_options(context_, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
@@ -205,22 +177,28 @@ PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, o
     const int on = 1;
     if (listener_ < 0 || setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
         bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, kListenBacklog) != 0) {
+        listen(listener_, limits_.listenBacklog) != 0) {
         fail(std::string(std::strerror(errno)));
     }
     socklen_t length = sizeof address;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     int wake[2];
-    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) fail("no pipe");
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+        fail("no pipe");
+    }
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
 }
 
 PageServer::Loop::~Loop() {
-    for (auto& c : connections_) close(*c);
+    for (auto& c : connections_) {
+        close(*c);
+    }
     for (int fd : {listener_, wakeRead_, wakeWrite_}) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     SSL_CTX_free(context_);
 }
@@ -242,30 +220,53 @@ void PageServer::Loop::run() {
     std::vector<pollfd> polled;
     while (!stopping_) {
         Clock::time_point now = Clock::now();
-        for (auto& c : connections_) checkClocks(*c, now);
+        DoorPolicy::Verdicts verdicts;
+        door_.tick(now, verdicts);
+        follow(verdicts);
+        for (auto& c : connections_) {
+            checkClocks(*c, now);
+        }
         connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
-                                          [](const std::unique_ptr<Connection>& c) { return c->closed; }),
+                                          [this](const std::unique_ptr<Connection>& c) {
+                                              if (c->closed) {
+                                                  byVisitor_.erase(c->visitor);
+                                              }
+                                              return c->closed;
+                                          }),
                            connections_.end());
 
         std::optional<Clock::time_point> wakeAt = acceptPausedUntil_;
+        const auto lower = [&](std::optional<Clock::time_point> t) {
+            if (t) {
+                wakeAt = wakeAt ? std::min(*wakeAt, *t) : *t;
+            }
+        };
+        lower(door_.nextDue());
         polled.clear();
         polled.push_back({wakeRead_, POLLIN, 0});
         const bool accepting = !acceptPausedUntil_ || now >= *acceptPausedUntil_;
-        if (accepting) acceptPausedUntil_.reset();
+        if (accepting) {
+            acceptPausedUntil_.reset();
+        }
         polled.push_back({accepting ? listener_ : -1, POLLIN, 0});
         for (const auto& c : connections_) {
-            const bool write = !c->out.empty() || c->wantsWrite;
-            polled.push_back({c->fd, static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0});
-            const Clock::time_point due = nextDue(*c);
-            wakeAt = wakeAt ? std::min(*wakeAt, due) : due;
+            // A waiting connection is not read: its bytes wait in the kernel.
+            const bool waiting = c->stage == Stage::kWaiting;
+            const bool write = !nothingToSend(*c) || c->wantsWrite;
+            polled.push_back({waiting ? -1 : c->fd, static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0});
+            lower(nextDue(*c));
         }
         int timeout = -1;
         if (wakeAt) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count();
             timeout = static_cast<int>(std::clamp<long long>(wait, 0, INT_MAX));
         }
-        if (poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) break;
-        if (stopping_) break;
+        if (poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) {
+            break;
+        }
+        if (stopping_) {
+            break;
+        }
         now = Clock::now();
         if (polled[0].revents != 0) {
             char drain[64];
@@ -276,90 +277,81 @@ void PageServer::Loop::run() {
         const std::size_t polledConnections = polled.size() - 2;
         for (std::size_t i = 0; i < polledConnections; ++i) {
             Connection& c = *connections_[i];
-            if (!c.closed && polled[i + 2].revents != 0) service(c, now);
+            if (!c.closed && polled[i + 2].revents != 0) {
+                service(c, now);
+            }
         }
-        if (polled[1].revents != 0) acceptSome(now);
+        if (polled[1].revents != 0) {
+            acceptSome(now);
+        }
     }
 
     // Stopping: every phone gets a close frame if its socket takes it now.
     for (auto& c : connections_) {
-        if (c->closed) continue;
+        if (c->closed) {
+            continue;
+        }
         if (c->stage == Stage::kWebSocket) {
-            c->out += ws::closeFrame(ws::kCloseGoingAway);
+            c->session->closeGoingAway();
             flush(*c);
         }
         close(*c);
     }
     connections_.clear();
-}
-
-std::size_t PageServer::Loop::tokenless(const std::string* peer) const {
-    return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), [&](const auto& c) {
-        return !c->closed && !c->showedToken && (peer == nullptr || c->peer == *peer);
-    }));
-}
-
-std::size_t PageServer::Loop::withToken() const {
-    return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(),
-                                                  [](const auto& c) { return !c->closed && c->showedToken; }));
+    byVisitor_.clear();
 }
 
 void PageServer::Loop::acceptSome(Clock::time_point now) {
-    const int on = 1;
-    for (int k = 0; k < kAcceptsPerTurn; ++k) {
+    for (int i = 0; i < limits_.acceptsPerTurn; ++i) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
         const int fd = accept4(listener_, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                acceptPausedUntil_ = now + kAcceptPauseWhenFull;
+                acceptPausedUntil_ = now + limits_.acceptPauseWhenFull;
             }
             return;
         }
         char text[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-        const std::string peer = text;
-        // Every connection is a stranger's until it shows the token.
-        if (tokenless(&peer) >= limits_.maxTokenlessPerAddress) {
-            ::close(fd);
-            continue;
-        }
-        if (tokenless(nullptr) >= limits_.maxTokenless) makeRoomFor(peer);
         // Answers go out in several small writes (the handshake's last
         // records, then the response): without this each waits for the
         // peer's delayed acknowledgement.
+        const int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto c = std::make_unique<Connection>();
+        c->visitor = nextVisitor_++;
         c->fd = fd;
-        c->ssl.reset(SSL_new(context_));
-        if (!c->ssl || SSL_set_fd(c->ssl.get(), fd) != 1) {
-            ::close(fd);
-            continue;
-        }
-        SSL_set_accept_state(c->ssl.get());
-        c->peer = peer;
-        c->accepted = now;
-        c->deadline = now + limits_.headDeadline;
+        c->peer = text;
+        byVisitor_[c->visitor] = c.get();
         connections_.push_back(std::move(c));
+        DoorPolicy::Verdicts verdicts;
+        door_.arrive(connections_.back()->visitor, text, now, verdicts);
+        follow(verdicts);
     }
 }
 
-// All token-less places are taken: the address holding the most gives up its
-// oldest, so one crowded address cannot lock the others out.
-void PageServer::Loop::makeRoomFor(const std::string& peer) {
-    std::map<std::string, std::size_t> held;
-    for (const auto& c : connections_) {
-        if (!c->closed && !c->showedToken) ++held[c->peer];
+void PageServer::Loop::follow(const DoorPolicy::Verdicts& verdicts) {
+    for (const DoorPolicy::Closing& closing : verdicts.close) {
+        Connection& c = *byVisitor_.at(closing.visitor);
+        if (closing.reason == DoorPolicy::CloseReason::kHeadDeadline) {
+            note(log_, "closed " + c.peer + ": no whole request within " + seconds(limits_.headDeadline));
+        }
+        close(c);
     }
-    ++held[peer];
-    const auto crowded = std::max_element(held.begin(), held.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; });
-    Connection* oldest = nullptr;
-    for (const auto& c : connections_) {
-        if (c->closed || c->showedToken || c->peer != crowded->first) continue;
-        if (oldest == nullptr || c->accepted < oldest->accepted) oldest = c.get();
+    for (const DoorPolicy::Visitor visitor : verdicts.serve) {
+        serve(*byVisitor_.at(visitor));
     }
-    if (oldest != nullptr) close(*oldest);
+}
+
+void PageServer::Loop::serve(Connection& c) {
+    c.ssl.reset(SSL_new(context_));
+    if (!c.ssl || SSL_set_fd(c.ssl.get(), c.fd) != 1) {
+        close(c);
+        return;
+    }
+    SSL_set_accept_state(c.ssl.get());
+    c.stage = Stage::kHandshake;
 }
 
 void PageServer::Loop::service(Connection& c, Clock::time_point now) {
@@ -382,7 +374,7 @@ void PageServer::Loop::service(Connection& c, Clock::time_point now) {
         close(c);
         return;
     }
-    if (c.stage == Stage::kAnswering && c.out.empty()) {
+    if (c.stage == Stage::kAnswering && nothingToSend(c)) {
         // Answered: say so at the TLS and TCP level, then read and drop what
         // the peer still sends, so closing does not reset the answer away.
         SSL_shutdown(c.ssl.get());
@@ -403,7 +395,9 @@ void PageServer::Loop::readAvailable(Connection& c, Clock::time_point now) {
             continue;
         }
         const int error = SSL_get_error(c.ssl.get(), n);
-        if (error == SSL_ERROR_WANT_READ) return;
+        if (error == SSL_ERROR_WANT_READ) {
+            return;
+        }
         if (error == SSL_ERROR_WANT_WRITE) {
             c.wantsWrite = true;
             return;
@@ -420,12 +414,14 @@ void PageServer::Loop::take(Connection& c, const char* data, std::size_t size, C
             headArrived(c, now);
             return;
         case Stage::kWebSocket:
-            c.in.append(data, size);
-            framesArrived(c, now);
+            c.session->take(std::string_view(data, size), now);
+            sessionMoved(c, now);
             return;
         default:
             c.lingered += size;
-            if (c.lingered > kMaxLingerBytes) close(c);
+            if (c.lingered > limits_.maxLingerBytes) {
+                close(c);
+            }
             return;
     }
 }
@@ -437,7 +433,9 @@ void PageServer::Loop::headArrived(Connection& c, Clock::time_point now) {
     c.headSearched = c.in.size();
     if (!c.showedToken) {
         if (c.in.find('\n', from) == std::string::npos) {
-            if (c.in.size() > limits_.maxHeadBytes) answer(c, 431, "", "", nullptr, now);
+            if (c.in.size() > limits_.maxHeadBytes) {
+                answer(c, httpAnswer(431), now);
+            }
             return;
         }
         // The request line is whole: read once.
@@ -445,19 +443,24 @@ void PageServer::Loop::headArrived(Connection& c, Clock::time_point now) {
         if (!tokenMatches(token_, line->token)) {
             // The request line may carry a wrong guess of the token: not logged.
             note(log_, "refused " + c.peer + ": no valid token");
-            answer(c, 403, "", "", nullptr, now);
+            answer(c, httpAnswer(403), now);
             return;
         }
-        if (withToken() >= limits_.maxWithToken) {
+        DoorPolicy::Verdicts verdicts;
+        const bool placed = door_.showToken(c.visitor, now, verdicts);
+        follow(verdicts);
+        if (!placed) {
             note(log_, "turned away " + c.peer + ": " + std::to_string(limits_.maxWithToken) + " connections open");
-            answer(c, 503, "", "", nullptr, now);
+            answer(c, httpAnswer(503), now);
             return;
         }
         c.showedToken = true;
     }
     const std::size_t end = headEnd(c.in, from);
     if (end == std::string::npos) {
-        if (c.in.size() > limits_.maxHeadBytes) answer(c, 431, "", "", nullptr, now);
+        if (c.in.size() > limits_.maxHeadBytes) {
+            answer(c, httpAnswer(431), now);
+        }
         return;
     }
     route(c, std::string_view(c.in).substr(0, end), now);
@@ -466,14 +469,16 @@ void PageServer::Loop::headArrived(Connection& c, Clock::time_point now) {
 void PageServer::Loop::route(Connection& c, std::string_view head, Clock::time_point now) {
     const RequestLine line = readRequestLine(head).value_or(RequestLine{});
     if (line.method != "GET") {
-        answer(c, 405, "", "", nullptr, now);
+        answer(c, httpAnswer(405), now);
     } else if (line.path == "/") {
-        answer(c, 200, std::string("Content-Security-Policy: ") + kContentSecurityPolicy + "\r\n", phonePage(),
-               "text/html; charset=utf-8", now);
+        answer(c,
+               httpAnswer(200, std::string("Content-Security-Policy: ") + kPageContentSecurityPolicy + "\r\n",
+                          phonePage(), "text/html; charset=utf-8"),
+               now);
     } else if (line.path == "/ws") {
         openWebSocket(c, head, now);
     } else {
-        answer(c, 404, "", "", nullptr, now);
+        answer(c, httpAnswer(404), now);
     }
 }
 
@@ -481,222 +486,179 @@ void PageServer::Loop::openWebSocket(Connection& c, std::string_view head, Clock
     const UpgradeHeaders h = readUpgradeHeaders(head);
     const std::string version = "Sec-WebSocket-Version: 13\r\n";
     if (!h.upgradeToWebSocket || !h.connectionUpgrade) {
-        answer(c, 426, "Upgrade: websocket\r\nConnection: Upgrade\r\n" + version, "", nullptr, now);
+        answer(c, httpAnswer(426, "Upgrade: websocket\r\nConnection: Upgrade\r\n" + version), now);
         return;
     }
     if (h.key.empty() || h.version != "13") {
-        answer(c, 400, version, "", nullptr, now);
+        answer(c, httpAnswer(400, version), now);
         return;
     }
     const std::optional<RemoteBridge::ClientId> client = bridge_.open(c.peer);
     if (!client) {
-        note(log_, "turned away " + c.peer + ": already " + std::to_string(kMaxPhones) + " phones");
-        answer(c, 503, "", "", nullptr, now);
+        note(log_, "turned away " + c.peer + ": already " + std::to_string(PageServerLimits::kMaxPhones) + " phones");
+        answer(c, httpAnswer(503), now);
         return;
     }
+    door_.headOver(c.visitor);
     c.client = client;
     c.stage = Stage::kWebSocket;
-    c.lastHeard = now;
-    c.lastPing = now;
-    // Frames the page sent right behind its request stay for the reader.
-    c.in.erase(0, head.size());
-    queue(c,
-          "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-          "Sec-WebSocket-Accept: " + ws::acceptKey(h.key) + "\r\n\r\n",
-          now);
-    framesArrived(c, now);
+    c.session = std::make_unique<WebSocketSession>(limits_, c.peer, now);
+    c.out += "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+             "Sec-WebSocket-Accept: " + ws::acceptKey(h.key) + "\r\n\r\n";
+    // Frames the page sent right behind its request stay for the session.
+    const std::string early = c.in.substr(head.size());
+    c.in.clear();
+    c.in.shrink_to_fit();
+    c.session->take(early, now);
+    sessionMoved(c, now);
 }
 
-void PageServer::Loop::framesArrived(Connection& c, Clock::time_point now) {
-    std::size_t at = 0;
-    ws::Frame frame;
-    while (!c.closed && c.stage == Stage::kWebSocket) {
-        std::size_t used = 0;
-        const ws::ReadStatus status =
-            ws::readClientFrame(std::string_view(c.in).substr(at), kMaxRemoteFrameBytes, frame, used);
-        if (status == ws::ReadStatus::kIncomplete) break;
-        if (status == ws::ReadStatus::kTooBig) {
-            note(log_, "closed " + c.peer + ": frame larger than " + std::to_string(kMaxRemoteFrameBytes) + " bytes");
-            closeWebSocket(c, ws::kCloseTooBig, now);
-            return;
+// Hands the session's records to the bridge (before any close, so a clear
+// asked for just before the page closes still goes out), its lines to the
+// log, and follows its verdict.
+void PageServer::Loop::sessionMoved(Connection& c, Clock::time_point now) {
+    for (const std::string& line : c.session->takeNotes()) {
+        note(log_, line);
+    }
+    for (const RemoteRecord& record : c.session->takeRecords()) {
+        if (const auto* list = std::get_if<TouchList>(&record)) {
+            bridge_.touches(*c.client, *list);
+        } else if (const auto* reading = std::get_if<MotionReading>(&record)) {
+            bridge_.motion(*c.client, *reading);
+        } else if (std::holds_alternative<ClearRequest>(record)) {
+            bridge_.clear(*c.client);
         }
-        if (status == ws::ReadStatus::kProtocolError) {
-            note(log_, "closed " + c.peer + ": not a WebSocket frame");
-            closeWebSocket(c, ws::kCloseProtocolError, now);
+    }
+    switch (c.session->verdict()) {
+        case WebSocketSession::Verdict::kKeepOpen:
+            break;
+        case WebSocketSession::Verdict::kCloseAfterFlush:
+            if (c.client) {
+                bridge_.close(*c.client);
+                c.client.reset();
+            }
+            c.stage = Stage::kAnswering;
+            c.deadline = now + limits_.lingerTime;
+            break;
+        case WebSocketSession::Verdict::kCloseNow:
+            close(c);
             return;
-        }
-        at += used;
-        c.lastHeard = now;
-        handleFrame(c, frame, now);
     }
-    if (c.stage != Stage::kWebSocket) return;
-    const bool progressed = at > 0;
-    c.in.erase(0, at);
-    if (c.in.empty()) {
-        c.frameStarted.reset();
-    } else if (progressed || !c.frameStarted) {
-        c.frameStarted = now;
+    if (!flush(c)) {
+        close(c);
     }
 }
 
-void PageServer::Loop::handleFrame(Connection& c, const ws::Frame& frame, Clock::time_point now) {
-    const char* refusal = nullptr;
-    if (!c.budget.take(now)) {
-        refusal = "too many frames";
-    } else if (frame.opcode == ws::kClose) {
-        // The page ends: answer with its own code, as the protocol asks.
-        const std::uint16_t code = frame.payload.size() >= 2
-                                       ? static_cast<std::uint16_t>((static_cast<std::uint8_t>(frame.payload[0]) << 8) |
-                                                                    static_cast<std::uint8_t>(frame.payload[1]))
-                                       : ws::kCloseNormal;
-        closeWebSocket(c, code, now);
-        return;
-    } else if (frame.opcode == ws::kPing) {
-        queue(c, ws::serverFrame(ws::kPong, frame.payload), now);
-        return;
-    } else if (frame.opcode == ws::kPong) {
-        return;  // hearing it was the point
-    } else if (frame.opcode != ws::kText || !frame.final) {
-        refusal = "not a single text frame";
-    } else {
-        refusal = deliver(c, frame.payload);
-    }
-    if (refusal == nullptr) return;
-    ++c.refusals;
-    note(log_, "dropped a frame from " + c.peer + " (" + refusal + "), " + std::to_string(c.refusals) + " so far");
-    if (c.refusals >= kRefusalsBeforeClose) {
-        note(log_, "closed " + c.peer + ": too many dropped frames");
-        closeWebSocket(c, ws::kClosePolicyViolation, now);
-    }
-}
-
-// Hands a valid record to the bridge; otherwise returns why not.
-const char* PageServer::Loop::deliver(Connection& c, std::string_view frame) {
-    const RemoteRecord record = parseRemoteFrame(frame);
-    if (const auto* refused = std::get_if<RefusedFrame>(&record)) return refused->reason;
-    if (const auto* list = std::get_if<TouchList>(&record)) bridge_.touches(*c.client, *list);
-    if (const auto* reading = std::get_if<MotionReading>(&record)) bridge_.motion(*c.client, *reading);
-    if (std::holds_alternative<ClearRequest>(record)) bridge_.clear(*c.client);
-    return nullptr;
-}
-
-void PageServer::Loop::answer(Connection& c, int code, const std::string& extraHeaders, std::string_view body,
-                              const char* contentType, Clock::time_point now) {
-    const std::string status = statusLine(code);
-    const std::string text = body.empty() ? status.substr(4) + "\n" : std::string();
-    const std::string_view content = body.empty() ? std::string_view(text) : body;
-    std::string response = "HTTP/1.1 " + status +
-                           "\r\nCache-Control: no-store\r\nReferrer-Policy: no-referrer\r\n"
-                           "X-Content-Type-Options: nosniff\r\nConnection: close\r\nContent-Type: " +
-                           (contentType != nullptr ? contentType : "text/plain; charset=utf-8") +
-                           "\r\nContent-Length: " + std::to_string(content.size()) + "\r\n" + extraHeaders + "\r\n";
-    response.append(content.data(), content.size());
+void PageServer::Loop::answer(Connection& c, const std::string& response, Clock::time_point now) {
+    door_.headOver(c.visitor);
     c.in.clear();
     c.in.shrink_to_fit();
     c.stage = Stage::kAnswering;
     // A stranger gets no more time to take its answer than to linger.
     c.deadline = now + (c.showedToken ? limits_.sendDeadline : limits_.lingerTime);
-    queue(c, response, now);
-    if (!flush(c)) close(c);
-}
-
-void PageServer::Loop::closeWebSocket(Connection& c, std::uint16_t code, Clock::time_point now) {
-    if (c.client) {
-        bridge_.close(*c.client);
-        c.client.reset();
+    c.out += response;
+    if (!flush(c)) {
+        close(c);
     }
-    c.in.clear();
-    c.frameStarted.reset();
-    c.stage = Stage::kAnswering;
-    c.deadline = now + limits_.lingerTime;
-    queue(c, ws::closeFrame(code), now);
 }
 
-void PageServer::Loop::queue(Connection& c, std::string_view bytes, Clock::time_point now) {
-    if (c.out.empty()) c.outSince = now;
-    c.out.append(bytes.data(), bytes.size());
-}
-
+// Writes what the socket takes at once: the server's own bytes first, then
+// the session's. False when the connection broke.
 bool PageServer::Loop::flush(Connection& c) {
-    while (!c.out.empty()) {
+    const auto writeSome = [&](std::string_view bytes) -> int {
         ERR_clear_error();
-        const int n = SSL_write(c.ssl.get(), c.out.data(), static_cast<int>(std::min<std::size_t>(c.out.size(), INT_MAX)));
+        const int n = SSL_write(c.ssl.get(), bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
         if (n > 0) {
-            c.out.erase(0, static_cast<std::size_t>(n));
-            continue;
+            return n;
         }
         const int error = SSL_get_error(c.ssl.get(), n);
         if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
             c.wantsWrite = c.wantsWrite || error == SSL_ERROR_WANT_WRITE;
-            return true;
+            return 0;
         }
-        return false;
+        return -1;
+    };
+    while (!c.out.empty()) {
+        const int n = writeSome(c.out);
+        if (n <= 0) {
+            return n == 0;
+        }
+        c.out.erase(0, static_cast<std::size_t>(n));
     }
-    c.outSince.reset();
+    while (c.session && !c.session->outgoing().empty()) {
+        const int n = writeSome(c.session->outgoing());
+        if (n <= 0) {
+            return n == 0;
+        }
+        c.session->sent(static_cast<std::size_t>(n));
+    }
     return true;
 }
 
 void PageServer::Loop::checkClocks(Connection& c, Clock::time_point now) {
-    if (c.closed) return;
-    if (c.stage != Stage::kWebSocket) {
-        if (now < c.deadline) return;
-        if (c.stage == Stage::kHead || c.stage == Stage::kHandshake) {
-            note(log_, "closed " + c.peer + ": no whole request within " + seconds(limits_.headDeadline));
-        }
-        close(c);
+    if (c.closed) {
         return;
     }
-    if (c.outSince && now - *c.outSince >= limits_.sendDeadline) {
-        note(log_, "closed " + c.peer + ": does not take what is sent");
-        close(c);
-    } else if (c.out.size() > kMaxQueuedForPhone) {
-        note(log_, "closed " + c.peer + ": does not read");
-        close(c);
-    } else if (c.frameStarted && now - *c.frameStarted >= limits_.midFrameDeadline) {
-        note(log_, "closed " + c.peer + ": stalled in the middle of a frame");
-        closeWebSocket(c, ws::kClosePolicyViolation, now);
-    } else if (now - c.lastHeard >= limits_.silenceLimit) {
-        note(log_, "closed " + c.peer + ": silent for " + seconds(limits_.silenceLimit));
-        closeWebSocket(c, ws::kCloseGoingAway, now);
-    } else if (now - std::max(c.lastHeard, c.lastPing) >= limits_.pingAfter) {
-        queue(c, ws::serverFrame(ws::kPing, ""), now);
-        c.lastPing = now;
-    } else {
-        return;
+    switch (c.stage) {
+        case Stage::kWaiting:
+        case Stage::kHandshake:
+        case Stage::kHead:
+            return;  // the door keeps these clocks
+        case Stage::kWebSocket:
+            c.session->tick(now);
+            sessionMoved(c, now);
+            return;
+        case Stage::kAnswering:
+        case Stage::kLingering:
+            if (now >= c.deadline) {
+                close(c);
+            }
+            return;
     }
-    if (!c.closed && !flush(c)) close(c);
 }
 
-Clock::time_point PageServer::Loop::nextDue(const Connection& c) const {
-    if (c.stage != Stage::kWebSocket) return c.deadline;
-    Clock::time_point due = std::min(c.lastHeard + limits_.silenceLimit,
-                                     std::max(c.lastHeard, c.lastPing) + limits_.pingAfter);
-    if (c.outSince) due = std::min(due, *c.outSince + limits_.sendDeadline);
-    if (c.frameStarted) due = std::min(due, *c.frameStarted + limits_.midFrameDeadline);
-    return due;
+std::optional<Clock::time_point> PageServer::Loop::nextDue(const Connection& c) const {
+    switch (c.stage) {
+        case Stage::kWebSocket:
+            return c.session->nextDue();
+        case Stage::kAnswering:
+        case Stage::kLingering:
+            return c.deadline;
+        default:
+            return std::nullopt;
+    }
 }
 
 void PageServer::Loop::close(Connection& c) {
-    if (c.closed) return;
+    if (c.closed) {
+        return;
+    }
     c.closed = true;
     if (c.client) {
         bridge_.close(*c.client);
         c.client.reset();
     }
+    c.session.reset();
     c.ssl.reset();
     ::close(c.fd);
     c.fd = -1;
+    DoorPolicy::Verdicts verdicts;
+    door_.leave(c.visitor, Clock::now(), verdicts);
+    follow(verdicts);
 }
 
 PageServer::PageServer(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)
     : loop_(std::make_unique<Loop>(options, bridge, log)), port_(loop_->port()) {
-    thread_ = std::thread([this] { loop_->run(); });
-}
+    thread_ = std::thread([this] {
+        loop_->run(); });
+    }
 
 PageServer::~PageServer() { stop(); }
 
 void PageServer::stop() {
-    if (stopped_) return;
+    if (stopped_) {
+        return;
+    }
     stopped_ = true;
     loop_->requestStop();
     thread_.join();

@@ -13,7 +13,9 @@
 
 std::string makePairingToken() {
     unsigned char bytes[kTokenHexDigits / 2];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for the pairing token");
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        throw std::runtime_error("no random bytes for the pairing token");
+    }
     static const char kHex[] = "0123456789abcdef";
     std::string token;
     for (unsigned char b : bytes) {
@@ -24,7 +26,9 @@ std::string makePairingToken() {
 }
 
 bool tokenMatches(std::string_view expected, std::string_view presented) {
-    if (expected.empty() || presented.size() != expected.size()) return false;
+    if (expected.empty() || presented.size() != expected.size()) {
+        return false;
+    }
     return CRYPTO_memcmp(expected.data(), presented.data(), expected.size()) == 0;
 }
 

@@ -20,7 +20,9 @@ void makeFolders(const std::string& path, mode_t mode) {
         if (mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST) {
             throw std::runtime_error("cannot create " + prefix + ": " + std::strerror(errno));
         }
-        if (slash == std::string::npos) return;
+        if (slash == std::string::npos) {
+            return;
+        }
     }
 }
 }  // namespace
@@ -37,7 +39,9 @@ std::string phoneRemoteConfigDir() {
     const std::string dir = base + "/" + kFolderName;
     makeFolders(dir, 0700);
     // An existing folder may have been made loosely by hand: tighten it.
-    if (chmod(dir.c_str(), 0700) != 0) throw std::runtime_error("cannot set the mode of " + dir);
+    if (chmod(dir.c_str(), 0700) != 0) {
+        throw std::runtime_error("cannot set the mode of " + dir);
+    }
     return dir;
 }
 
@@ -45,11 +49,15 @@ void writePrivateFile(const std::string& path, const std::string& content) {
     const std::string temporary = path + ".new";
     unlink(temporary.c_str());
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot create " + temporary + ": " + std::strerror(errno));
+    if (fd < 0) {
+        throw std::runtime_error("cannot create " + temporary + ": " + std::strerror(errno));
+    }
     std::size_t done = 0;
     while (done < content.size()) {
         const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             close(fd);
             unlink(temporary.c_str());

@@ -31,7 +31,9 @@ RemoteBridge::~RemoteBridge() { stop(); }
 
 std::optional<RemoteBridge::ClientId> RemoteBridge::open(const std::string& peer) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_ || clients_.size() >= kMaxPhones) return std::nullopt;
+    if (stopping_ || clients_.size() >= PageServerLimits::kMaxPhones) {
+        return std::nullopt;
+    }
     const ClientId id = nextClient_++;
     std::string source = "phone-remote:" + std::to_string(id) + "@" + peer;
     source.resize(std::min(source.size(), kLongestSource));
@@ -42,7 +44,9 @@ std::optional<RemoteBridge::ClientId> RemoteBridge::open(const std::string& peer
 void RemoteBridge::touches(ClientId client, const TouchList& list) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end() || found->second->closing) return;
+    if (found == clients_.end() || found->second->closing) {
+        return;
+    }
     found->second->fingers.update(list);
     wake_.notify_one();
 }
@@ -50,7 +54,9 @@ void RemoteBridge::touches(ClientId client, const TouchList& list) {
 void RemoteBridge::motion(ClientId client, const MotionReading& reading) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end() || found->second->closing) return;
+    if (found == clients_.end() || found->second->closing) {
+        return;
+    }
     found->second->pendingTilt = sketchTiltFrom(reading);
     wake_.notify_one();
 }
@@ -58,7 +64,9 @@ void RemoteBridge::motion(ClientId client, const MotionReading& reading) {
 void RemoteBridge::clear(ClientId client) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end() || found->second->closing) return;
+    if (found == clients_.end() || found->second->closing) {
+        return;
+    }
     found->second->pendingClear = true;
     wake_.notify_one();
 }
@@ -66,7 +74,9 @@ void RemoteBridge::clear(ClientId client) {
 void RemoteBridge::close(ClientId client) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);
-    if (found == clients_.end()) return;
+    if (found == clients_.end()) {
+        return;
+    }
     found->second->fingers.liftAll();
     found->second->closing = true;
     wake_.notify_one();
@@ -75,7 +85,9 @@ void RemoteBridge::close(ClientId client) {
 void RemoteBridge::stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
+        if (stopping_) {
+            return;
+        }
         stopping_ = true;
     }
     wake_.notify_one();
@@ -86,11 +98,15 @@ void RemoteBridge::stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& [id, client] : clients_) {
             client->fingers.liftAll();
-            if (client->fingers.changed()) lifts.push_back(touchFrame(*client, OutgoingFramePacer::Clock::now()));
+            if (client->fingers.changed()) {
+                lifts.push_back(touchFrame(*client, OutgoingFramePacer::Clock::now()));
+            }
         }
         clients_.clear();
     }
-    for (const Packet& p : lifts) sink_.send(p.data(), p.size());
+    for (const Packet& p : lifts) {
+        sink_.send(p.data(), p.size());
+    }
 }
 
 void RemoteBridge::run() {
@@ -102,7 +118,9 @@ void RemoteBridge::run() {
         collectDue(OutgoingFramePacer::Clock::now(), due, wakeAt);
         if (!due.empty()) {
             lock.unlock();
-            for (const Packet& p : due) sink_.send(p.data(), p.size());
+            for (const Packet& p : due) {
+                sink_.send(p.data(), p.size());
+            }
             lock.lock();
             continue;
         }
@@ -114,38 +132,34 @@ void RemoteBridge::run() {
     }
 }
 
+template <class Make>
+bool RemoteBridge::sendWhenPaced(OutgoingFramePacer& pacer, OutgoingFramePacer::Clock::time_point now,
+                                 std::vector<Packet>& out,
+                                 std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt, Make make) {
+    if (!pacer.mayGo(now)) {
+        wakeAt = wakeAt ? std::min(*wakeAt, pacer.nextAllowed()) : pacer.nextAllowed();
+        return false;
+    }
+    out.push_back(make());
+    pacer.wentAt(now);
+    return true;
+}
+
 void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::vector<Packet>& out,
                               std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt) {
-    auto holdUntil = [&](OutgoingFramePacer::Clock::time_point t) { wakeAt = wakeAt ? std::min(*wakeAt, t) : t; };
     for (auto it = clients_.begin(); it != clients_.end();) {
         Client& c = *it->second;
         if (c.fingers.changed()) {
-            if (c.touchPacer.mayGo(now)) {
-                out.push_back(touchFrame(c, now));
-                c.touchPacer.wentAt(now);
-            } else {
-                holdUntil(c.touchPacer.nextAllowed());
-            }
+            sendWhenPaced(c.touchPacer, now, out, wakeAt, [&] { return touchFrame(c, now); });
         }
-        if (c.pendingTilt && !c.closing) {
-            if (c.motionPacer.mayGo(now)) {
-                out.push_back(tiltPacket(*c.pendingTilt));
-                c.pendingTilt.reset();
-                c.motionPacer.wentAt(now);
-            } else {
-                holdUntil(c.motionPacer.nextAllowed());
-            }
+        if (c.pendingTilt && !c.closing &&
+            sendWhenPaced(c.motionPacer, now, out, wakeAt, [&] { return tiltPacket(*c.pendingTilt); })) {
+            c.pendingTilt.reset();
         }
         // A clear is the player's deliberate act, so it still goes out when
         // the page closed right after asking for it.
-        if (c.pendingClear) {
-            if (c.clearPacer.mayGo(now)) {
-                out.push_back(clearPacket());
-                c.pendingClear = false;
-                c.clearPacer.wentAt(now);
-            } else {
-                holdUntil(c.clearPacer.nextAllowed());
-            }
+        if (c.pendingClear && sendWhenPaced(c.clearPacer, now, out, wakeAt, [] { return clearPacket(); })) {
+            c.pendingClear = false;
         }
         if (c.closing && !c.fingers.changed() && !c.pendingClear) {
             it = clients_.erase(it);
@@ -157,7 +171,7 @@ void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::ve
 
 RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, OutgoingFramePacer::Clock::time_point now) {
     const TuioFrameContent frame = client.fingers.takeFrame(now);
-    Packet buffer(tuioFrameCapacity(kMaxTouchesPerPage, kLongestSource));
+    Packet buffer(tuioFrameCapacity(PageServerLimits::kMaxTouchesPerPage, kLongestSource));
     osc::OutboundPacketStream p(buffer.data(), buffer.size());
     writeTuioFrame(p, client.source.c_str(), frame.alive, frame.moved, ++client.frameSequence);
     buffer.resize(p.Size());
@@ -165,7 +179,8 @@ RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, OutgoingFramePacer
 }
 
 RemoteBridge::Packet RemoteBridge::tiltPacket(const SketchTilt& tilt) {
-    return smallPacket([&](osc::OutboundPacketStream& p) { writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
-}
+    return smallPacket([&](osc::OutboundPacketStream& p) {
+        writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
+    }
 
 RemoteBridge::Packet RemoteBridge::clearPacket() { return smallPacket(writeClear); }

@@ -1,10 +1,10 @@
-// The meeting point of the phones and the sketch. Connection threads hand
-// in what each page reports; one sender thread turns it into OSC at most
-// kTuioFramesPerSecond times a second per page (touch frames and motion
-// readings paced separately, and clear requests too), always sending the
+// The meeting point of the phones and the sketch. The page server's thread
+// hands in what each page reports; one sender thread turns it into OSC at
+// most kTuioFramesPerSecond times a second per page (touch frames, motion
+// readings and clear requests each paced on their own), always sending the
 // latest state, so a page that reports faster is coalesced rather than
-// queued. Connection threads
-// only take a short lock here; nothing waits on the sketch.
+// queued. The server's thread only takes a short lock here; nothing waits
+// on the sketch.
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "OutgoingFramePacer.h"
+#include "PageServerLimits.h"
 #include "MotionMapping.h"
 #include "RemoteInput.h"
 #include "TouchSessions.h"
@@ -29,9 +30,6 @@ public:
     virtual void send(const char* data, std::size_t size) = 0;
 };
 
-// Pages served at once; more are turned away.
-constexpr std::size_t kMaxPhones = 8;
-
 class RemoteBridge {
 public:
     using ClientId = int;
@@ -42,7 +40,7 @@ public:
     RemoteBridge& operator=(const RemoteBridge&) = delete;
 
     // A new page; `peer` names it in TUIO's source message. Empty when
-    // kMaxPhones pages are already open.
+    // PageServerLimits::kMaxPhones pages are already open.
     std::optional<ClientId> open(const std::string& peer);
     void touches(ClientId client, const TouchList& list);
     void motion(ClientId client, const MotionReading& reading);
@@ -77,6 +75,12 @@ private:
     // held one becomes due.
     void collectDue(OutgoingFramePacer::Clock::time_point now, std::vector<Packet>& out,
                     std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt);
+    // Sends `make()` when `pacer` allows, else lowers `wakeAt` to when it
+    // will; true when it was sent.
+    template <class Make>
+    static bool sendWhenPaced(OutgoingFramePacer& pacer, OutgoingFramePacer::Clock::time_point now,
+                              std::vector<Packet>& out, std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt,
+                              Make make);
     static Packet touchFrame(Client& client, OutgoingFramePacer::Clock::time_point now);
     static Packet tiltPacket(const SketchTilt& tilt);
     static Packet clearPacket();

@@ -17,9 +17,13 @@ bool splitFields(std::string_view text, std::vector<std::string_view>& fields, s
     while (true) {
         const std::size_t space = text.find(' ', start);
         const std::string_view field = text.substr(start, space == std::string_view::npos ? space : space - start);
-        if (field.empty() || fields.size() == limit) return false;
+        if (field.empty() || fields.size() == limit) {
+            return false;
+        }
         fields.push_back(field);
-        if (space == std::string_view::npos) return true;
+        if (space == std::string_view::npos) {
+            return true;
+        }
         start = space + 1;
     }
 }
@@ -37,22 +41,30 @@ bool readTouchId(std::string_view field, std::uint32_t& id) {
 
 bool readUnitCoordinate(std::string_view field, float& coordinate) {
     double value = 0;
-    if (!readNumber(field, value) || value < 0.0 || value > 1.0) return false;
+    if (!readNumber(field, value) || value < 0.0 || value > 1.0) {
+        return false;
+    }
     coordinate = static_cast<float>(value);
     return true;
 }
 
 RemoteRecord readTouches(const std::vector<std::string_view>& fields) {
-    if ((fields.size() - 1) % kTouchFields != 0) return RefusedFrame{"touch fields not in threes"};
+    if ((fields.size() - 1) % kTouchFields != 0) {
+        return RefusedFrame{"touch fields not in threes"};
+    }
     TouchList list;
     for (std::size_t i = 1; i < fields.size(); i += kTouchFields) {
         Touch t{};
-        if (!readTouchId(fields[i], t.id)) return RefusedFrame{"bad touch id"};
+        if (!readTouchId(fields[i], t.id)) {
+            return RefusedFrame{"bad touch id"};
+        }
         if (!readUnitCoordinate(fields[i + 1], t.x) || !readUnitCoordinate(fields[i + 2], t.y)) {
             return RefusedFrame{"touch position not a number in 0..1"};
         }
         for (const Touch& earlier : list.touches) {
-            if (earlier.id == t.id) return RefusedFrame{"touch id twice in one frame"};
+            if (earlier.id == t.id) {
+                return RefusedFrame{"touch id twice in one frame"};
+            }
         }
         list.touches.push_back(t);
     }
@@ -60,10 +72,12 @@ RemoteRecord readTouches(const std::vector<std::string_view>& fields) {
 }
 
 RemoteRecord readMotion(const std::vector<std::string_view>& fields) {
-    if (fields.size() != 1 + kMotionFields) return RefusedFrame{"motion needs four fields"};
+    if (fields.size() != 1 + kMotionFields) {
+        return RefusedFrame{"motion needs four fields"};
+    }
     double axis[3] = {0, 0, 0};
     for (std::size_t k = 0; k < 3; ++k) {
-        if (!readNumber(fields[k + 1], axis[k]) || std::fabs(axis[k]) > kMaxAcceleration) {
+        if (!readNumber(fields[k + 1], axis[k]) || std::fabs(axis[k]) > PageServerLimits::kMaxAcceleration) {
             return RefusedFrame{"acceleration not a number in range"};
         }
     }
@@ -79,13 +93,21 @@ RemoteRecord readMotion(const std::vector<std::string_view>& fields) {
 }  // namespace
 
 RemoteRecord parseRemoteFrame(std::string_view frame) {
-    if (frame.size() > kMaxRemoteFrameBytes) return RefusedFrame{"frame too long"};
+    if (frame.size() > PageServerLimits::kMaxRecordBytes) {
+        return RefusedFrame{"frame too long"};
+    }
     std::vector<std::string_view> fields;
-    if (!splitFields(frame, fields, 1 + kMaxTouchesPerPage * kTouchFields)) {
+    if (!splitFields(frame, fields, 1 + PageServerLimits::kMaxTouchesPerPage * kTouchFields)) {
         return RefusedFrame{"malformed fields"};
     }
-    if (fields[0] == "t") return readTouches(fields);
-    if (fields[0] == "m") return readMotion(fields);
-    if (fields[0] == "c") return fields.size() == 1 ? RemoteRecord{ClearRequest{}} : RefusedFrame{"clear takes no fields"};
+    if (fields[0] == "t") {
+        return readTouches(fields);
+    }
+    if (fields[0] == "m") {
+        return readMotion(fields);
+    }
+    if (fields[0] == "c") {
+        return fields.size() == 1 ? RemoteRecord{ClearRequest{}} : RefusedFrame{"clear takes no fields"};
+    }
     return RefusedFrame{"unknown record"};
 }

@@ -15,13 +15,8 @@
 #include <variant>
 #include <vector>
 
-// Frames longer than this are refused (and the client closed) before parsing.
-constexpr std::size_t kMaxRemoteFrameBytes = 512;
-// Fingers one page may report at once; phones track ten at most.
-constexpr std::size_t kMaxTouchesPerPage = 10;
-// Largest acceleration magnitude on one axis taken as a reading, in m/s²
-// (about 20 g: beyond what a hand does, short of garbage).
-constexpr double kMaxAcceleration = 200.0;
+#include "PageServerLimits.h"
+
 
 struct Touch {
     std::uint32_t id;

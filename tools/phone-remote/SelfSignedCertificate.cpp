@@ -28,8 +28,9 @@ constexpr int kMostDaysPhonesAccept = 825;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
+    void operator()(T* p) const {
+        Free(p); }
+    };
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using Memory = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
@@ -75,8 +76,12 @@ void addExtension(X509* cert, int nid, const std::string& value) {
 
 std::string subjectAltName(const CertificateNames& names) {
     std::string san;
-    for (const std::string& a : names.addresses) san += (san.empty() ? "IP:" : ",IP:") + a;
-    for (const std::string& h : names.hostNames) san += (san.empty() ? "DNS:" : ",DNS:") + h;
+    for (const std::string& a : names.addresses) {
+        san += (san.empty() ? "IP:" : ",IP:") + a;
+    }
+    for (const std::string& h : names.hostNames) {
+        san += (san.empty() ? "DNS:" : ",DNS:") + h;
+    }
     return san;
 }
 
@@ -84,8 +89,12 @@ std::string subjectAltName(const CertificateNames& names) {
 std::string whyNotKept(const CertificateFiles& files, const CertificateNames& names) {
     const Certificate cert = readCertificate(files.certificate);
     const Key key = readKey(files.privateKey);
-    if (!cert && !key) return "none was there";
-    if (!cert || !key) return "the certificate or its key could not be read";
+    if (!cert && !key) {
+        return "none was there";
+    }
+    if (!cert || !key) {
+        return "the certificate or its key could not be read";
+    }
     if (X509_check_private_key(cert.get(), key.get()) != 1) {
         ERR_clear_error();
         return "the key does not match the certificate";
@@ -105,7 +114,9 @@ std::string whyNotKept(const CertificateFiles& files, const CertificateNames& na
         return "it is not marked for serving TLS";
     }
     for (const std::string& a : names.addresses) {
-        if (X509_check_ip_asc(cert.get(), a.c_str(), 0) != 1) return "it does not name " + a;
+        if (X509_check_ip_asc(cert.get(), a.c_str(), 0) != 1) {
+            return "it does not name " + a;
+        }
     }
     for (const std::string& h : names.hostNames) {
         if (X509_check_host(cert.get(), h.data(), h.size(), X509_CHECK_FLAG_NEVER_CHECK_SUBJECT, nullptr) != 1) {
@@ -126,7 +137,9 @@ bool isDnsName(const std::string& name) {
 
 CertificateNames certificateNamesFor(const std::string& printedAddress, const std::string& hostName) {
     CertificateNames names{{printedAddress}, {}};
-    if (isDnsName(hostName)) names.hostNames.push_back(hostName);
+    if (isDnsName(hostName)) {
+        names.hostNames.push_back(hostName);
+    }
     return names;
 }
 
@@ -153,19 +166,24 @@ void writeSelfSignedCertificate(const std::string& folder, const CertificateName
     addExtension(cert.get(), NID_key_usage, "critical,digitalSignature");
     addExtension(cert.get(), NID_ext_key_usage, "serverAuth");
     const std::string san = subjectAltName(names);
-    if (!san.empty()) addExtension(cert.get(), NID_subject_alt_name, san);
+    if (!san.empty()) {
+        addExtension(cert.get(), NID_subject_alt_name, san);
+    }
     check(X509_sign(cert.get(), key.get(), EVP_sha256()) > 0, "signature");
 
     writePrivateFile(folder + "/key.pem", pemText([&](BIO* b) {
                          return PEM_write_bio_PrivateKey(b, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
                      }));
-    writePrivateFile(folder + "/cert.pem", pemText([&](BIO* b) { return PEM_write_bio_X509(b, cert.get()); }));
-}
+    writePrivateFile(folder + "/cert.pem", pemText([&](BIO* b) {
+        return PEM_write_bio_X509(b, cert.get()); }));
+    }
 
 CertificateFiles ensureSelfSignedCertificate(const std::string& folder, const CertificateNames& names) {
     CertificateFiles files{folder + "/cert.pem", folder + "/key.pem", false, ""};
     files.why = whyNotKept(files, names);
-    if (files.why.empty()) return files;
+    if (files.why.empty()) {
+        return files;
+    }
     writeSelfSignedCertificate(folder, names, kCertificateValidityDays);
     files.created = true;
     return files;

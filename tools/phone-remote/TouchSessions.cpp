@@ -27,12 +27,16 @@ void TouchSessions::update(const TouchList& now) {
         }
         ++kept;
         Finger f = *known;
-        if (f.x != t.x || f.y != t.y) changed_ = true;
+        if (f.x != t.x || f.y != t.y) {
+            changed_ = true;
+        }
         f.x = t.x;
         f.y = t.y;
         next.push_back(f);
     }
-    if (kept < fingers_.size()) changed_ = true;  // a finger lifted
+    if (kept < fingers_.size()) {
+        changed_ = true;  // a finger lifted
+    }
     fingers_ = std::move(next);
 }
 
@@ -41,7 +45,9 @@ TuioFrameContent TouchSessions::takeFrame(Clock::time_point now) {
     const double dt = std::chrono::duration<double>(now - lastFrame_).count();
     for (Finger& f : fingers_) {
         frame.alive.push_back(f.sessionId);
-        if (f.sent && f.x == f.sentX && f.y == f.sentY) continue;
+        if (f.sent && f.x == f.sentX && f.y == f.sentY) {
+            continue;
+        }
         TuioCursorState c{f.sessionId, f.x, f.y, 0.0f, 0.0f, 0.0f};
         if (f.sent && dt > 0.0) {
             c.velocityX = static_cast<float>((f.x - f.sentX) / dt);

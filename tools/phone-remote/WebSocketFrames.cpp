@@ -18,30 +18,46 @@ constexpr const char* kHandshakeGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 }  // namespace
 
 ReadStatus readClientFrame(std::string_view data, std::size_t maxPayload, Frame& frame, std::size_t& consumed) {
-    if (data.size() < 2) return ReadStatus::kIncomplete;
+    if (data.size() < 2) {
+        return ReadStatus::kIncomplete;
+    }
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
-    if ((byte(0) & kReservedBits) != 0 || (byte(1) & kMaskBit) == 0) return ReadStatus::kProtocolError;
+    if ((byte(0) & kReservedBits) != 0 || (byte(1) & kMaskBit) == 0) {
+        return ReadStatus::kProtocolError;
+    }
     const std::uint8_t opcode = byte(0) & kOpcodeBits;
     const bool final = (byte(0) & kFinalBit) != 0;
     const bool control = (opcode & 0x8) != 0;
     std::size_t at = 2;
     std::uint64_t length = byte(1) & kLengthBits;
-    if (control && (!final || length > kMaxControlPayload)) return ReadStatus::kProtocolError;
+    if (control && (!final || length > kMaxControlPayload)) {
+        return ReadStatus::kProtocolError;
+    }
     if (length == kLength16 || length == kLength64) {
         const std::size_t bytes = length == kLength16 ? 2 : 8;
-        if (data.size() < at + bytes) return ReadStatus::kIncomplete;
+        if (data.size() < at + bytes) {
+            return ReadStatus::kIncomplete;
+        }
         length = 0;
-        for (std::size_t i = 0; i < bytes; ++i) length = (length << 8) | byte(at + i);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            length = (length << 8) | byte(at + i);
+        }
         at += bytes;
     }
-    if (length > maxPayload) return ReadStatus::kTooBig;
-    if (data.size() < at + kMaskBytes + length) return ReadStatus::kIncomplete;
+    if (length > maxPayload) {
+        return ReadStatus::kTooBig;
+    }
+    if (data.size() < at + kMaskBytes + length) {
+        return ReadStatus::kIncomplete;
+    }
     const std::size_t maskAt = at;
     at += kMaskBytes;
     frame.opcode = opcode;
     frame.final = final;
     frame.payload.assign(data.data() + at, static_cast<std::size_t>(length));
-    for (std::size_t i = 0; i < frame.payload.size(); ++i) frame.payload[i] ^= data[maskAt + i % kMaskBytes];
+    for (std::size_t i = 0; i < frame.payload.size(); ++i) {
+        frame.payload[i] ^= data[maskAt + i % kMaskBytes];
+    }
     consumed = at + static_cast<std::size_t>(length);
     return ReadStatus::kFrame;
 }
@@ -71,7 +87,9 @@ std::string acceptKey(std::string_view clientKey) {
     const std::string text = std::string(clientKey) + kHandshakeGuid;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &digestLength, EVP_sha1(), nullptr) != 1) return {};
+    if (EVP_Digest(text.data(), text.size(), digest, &digestLength, EVP_sha1(), nullptr) != 1) {
+        return {};
+    }
     unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
     const int n = EVP_EncodeBlock(encoded, digest, static_cast<int>(digestLength));
     return std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n));

@@ -129,7 +129,9 @@ int run(const Options& options) {
     // that opens it accepts the certificate.
     const std::string phoneAddress = addressForPhones(options.bind);
     char hostName[kLongestHostName + 1] = {};
-    if (gethostname(hostName, kLongestHostName) != 0) hostName[0] = '\0';
+    if (gethostname(hostName, kLongestHostName) != 0) {
+        hostName[0] = '\0';
+    }
     const CertificateFiles tls = ensureSelfSignedCertificate(folder, certificateNamesFor(phoneAddress, hostName));
     if (tls.created) {
         ofWriteLine(STDERR_FILENO, "phone-remote: made a self-signed certificate in " + folder + " (" + tls.why + ")\n");

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Strangers without the token, holding phone-remote's door as long as they can.
 
-usage: strangers.py <port> <count> <addresses> <ready file>
+usage: strangers.py <port> <count> <addresses> <ready file> [first address]
 
 Opens <count> connections to 127.0.0.1:<port> from <addresses> local
-addresses (127.0.0.2, 127.0.0.3, ...), each of them one of two kinds, in
+addresses (from [first address] up: 127.0.0.2, 127.0.0.3, ... unless
+given; 127.0.0.1 is the phones' own), each of them one of two kinds, in
 turn: one that never finishes the TLS handshake (a record header, then one
 byte every 2 s), and one that finishes it and then sends its request line
 one byte every 2 s. A connection the server closes is opened again at once.
@@ -52,11 +53,12 @@ async def hold(port, source, tls, opened):
 
 async def main():
     port, count, addresses, ready = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    first = int((sys.argv[5] if len(sys.argv) > 5 else "127.0.0.2").rsplit(".", 1)[1])
     events = []
     for i in range(count):
         opened = asyncio.Event()
         events.append(opened)
-        asyncio.ensure_future(hold(port, "127.0.0.%d" % (2 + i % addresses), i % 2 == 1, opened))
+        asyncio.ensure_future(hold(port, "127.0.0.%d" % (first + i % addresses), i % 2 == 1, opened))
     for e in events:
         await e.wait()
     with open(ready + ".new", "w") as f:

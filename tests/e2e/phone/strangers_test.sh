@@ -4,7 +4,9 @@
 # held open a byte every 2 s at the TLS handshake or in the request line and
 # reopened as soon as they are closed, from ten addresses; a phone with the
 # token still gets the page, opens its WebSocket and plays; Ctrl-C ends the
-# program at once with status 0 while the strangers hold on. Then the
+# program at once with status 0 while the strangers hold on. The same
+# with the 100 strangers on the phone's own address (phones behind one NAT
+# address): the phone gets in within 3 s. Then the
 # certificate: what phones require of it, and a key that no longer matches
 # it is replaced, with a line saying so. Last, a standard output that nobody
 # reads does not keep Ctrl-C from ending it.
@@ -31,6 +33,21 @@ python3 "$HERE/phone_client.py" "$URL" 10 || fail "the phone with the token was 
 wait_until 10 grep -q "^#bundle$" "$E2E_TMP/tap.log" || fail "the phone's touch did not reach the sketch"
 
 stop_remote "with $STRANGERS strangers connected"
+kill "$STRANGERS_PID"
+
+# Strangers behind the phone's own address: told apart only by the token,
+# they must not keep it out.
+start_remote
+rm -f "$E2E_TMP/neighbours.ready"
+python3 "$HERE/strangers.py" "$PORT" "$STRANGERS" 1 "$E2E_TMP/neighbours.ready" 127.0.0.1 &
+STRANGERS_PID=$!
+E2E_PIDS+=("$STRANGERS_PID")
+wait_until 20 test -s "$E2E_TMP/neighbours.ready" || fail "the strangers on the phone's address did not get in"
+for try in 1 2 3; do
+    python3 "$HERE/phone_client.py" "$URL" 3 >/dev/null ||
+        fail "the phone was kept out for 3 s by $STRANGERS strangers on its own address (try $try)"
+done
+stop_remote "with $STRANGERS strangers on the phone's address"
 kill "$STRANGERS_PID"
 
 # What phones require: the address in subjectAltName, serverAuth, at most
