@@ -8,7 +8,7 @@
 #include <GL/glext.h>
 #include <unistd.h>  // Required for: STDERR_FILENO
 
-#include <cstdio>  // Required for: std::snprintf()
+#include <cstdio>   // Required for: std::snprintf()
 #include <cstdlib>  // Required for: rand()
 #include <utility>
 
@@ -117,39 +117,24 @@ void ShowApp::deliver(const show::Event& e) {
         sketch_->mouseY = e.y;
     }
     switch (e.kind) {
-        case RecordKind::MousePressed:
-            sketch_->mousePressed(e.x, e.y, e.button);
-            break;
+        case RecordKind::MousePressed: sketch_->mousePressed(e.x, e.y, e.button); break;
         case RecordKind::MouseReleased:
             sketch_->mouseReleased(e.x, e.y, e.button);
             sketch_->mouseReleased();
             break;
-        case RecordKind::MouseDragged:
-            sketch_->mouseDragged(e.x, e.y, e.button);
-            break;
-        case RecordKind::MouseMoved:
-            sketch_->mouseMoved(e.x, e.y);
-            break;
-        case RecordKind::KeyPressed:
-            sketch_->keyPressed(e.x);
-            break;
-        case RecordKind::KeyReleased:
-            sketch_->keyReleased(e.x);
-            break;
+        case RecordKind::MouseDragged: sketch_->mouseDragged(e.x, e.y, e.button); break;
+        case RecordKind::MouseMoved: sketch_->mouseMoved(e.x, e.y); break;
+        case RecordKind::KeyPressed: sketch_->keyPressed(e.x); break;
+        case RecordKind::KeyReleased: sketch_->keyReleased(e.x); break;
         case RecordKind::Resized:
             if (options_.reshapeWindow && (e.x != ofGetWidth() || e.y != ofGetHeight())) {
                 options_.reshapeWindow(e.x, e.y);
             }
             sketch_->windowResized(e.x, e.y);
             break;
-        case RecordKind::OscMessage:
-            sketch_->feedOscMessage(e.message);
-            break;
-        case RecordKind::IdleClear:
-            sketch_->clearScene();
-            break;
-        case RecordKind::Update:
-            break;
+        case RecordKind::OscMessage: sketch_->feedOscMessage(e.message); break;
+        case RecordKind::IdleClear: sketch_->clearScene(); break;
+        case RecordKind::Update: break;
     }
 }
 

@@ -28,7 +28,7 @@
 class ShowApp : public ofBaseApp {
 public:
     struct Options {
-        std::unique_ptr<show::Writer> recorder;        // record to it, or
+        std::unique_ptr<show::Writer> recorder;         // record to it, or
         std::shared_ptr<const show::Recording> replay;  // play it
         std::string saveFramesDir;                      // empty: save no frame
         int saveEvery = 1;
@@ -73,7 +73,7 @@ private:
 
     std::vector<std::uint8_t> frameRecords_;  // recording: the frame being played
 
-    std::size_t replayFrame_ = 0;   // replay: the frame being played
+    std::size_t replayFrame_ = 0;  // replay: the frame being played
     std::vector<show::Event> events_;
     std::size_t nextEvent_ = 0;
     bool showOver_ = false;

@@ -140,23 +140,13 @@ void Encoder::event(std::vector<std::uint8_t>& out, const Event& e) {
         case RecordKind::MousePressed:
         case RecordKind::MouseReleased:
         case RecordKind::MouseDragged:
-        case RecordKind::MouseMoved:
-            mouse(out, e.kind, e.x, e.y, e.button);
-            break;
+        case RecordKind::MouseMoved: mouse(out, e.kind, e.x, e.y, e.button); break;
         case RecordKind::KeyPressed:
-        case RecordKind::KeyReleased:
-            key(out, e.kind, e.x);
-            break;
-        case RecordKind::Resized:
-            resized(out, e.x, e.y);
-            break;
-        case RecordKind::OscMessage:
-            osc(out, e.message);
-            break;
+        case RecordKind::KeyReleased: key(out, e.kind, e.x); break;
+        case RecordKind::Resized: resized(out, e.x, e.y); break;
+        case RecordKind::OscMessage: osc(out, e.message); break;
         case RecordKind::Update:
-        case RecordKind::IdleClear:
-            marker(out, e.kind);
-            break;
+        case RecordKind::IdleClear: marker(out, e.kind); break;
     }
 }
 

@@ -108,7 +108,8 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
             if (!in.i32(&v[0]) || !in.i32(&v[1])) {
                 return ranOut(kind == RecordKind::Resized ? "a window size" : "a mouse move");
             }
-            if (kind == RecordKind::Resized && (v[0] < 0 || v[1] < 0 || v[0] > kMaxWindowSide || v[1] > kMaxWindowSide)) {
+            if (kind == RecordKind::Resized &&
+                (v[0] < 0 || v[1] < 0 || v[0] > kMaxWindowSide || v[1] > kMaxWindowSide)) {
                 *fault = faultAt(start, "the window size " + std::to_string(v[0]) + "x" + std::to_string(v[1]) +
                                             " is not a size (the file is corrupted)");
                 return false;
@@ -159,16 +160,15 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
                     }
                     event->message.addStringArg(std::move(s));
                 } else {
-                    *fault = faultAt(argStart, "unknown OSC argument type " + std::to_string(tag) +
-                                                   " (the file is corrupted)");
+                    *fault = faultAt(argStart,
+                                     "unknown OSC argument type " + std::to_string(tag) + " (the file is corrupted)");
                     return false;
                 }
             }
             return true;
         }
         case RecordKind::Update:
-        case RecordKind::IdleClear:
-            return true;
+        case RecordKind::IdleClear: return true;
     }
     *fault = faultAt(start, "unknown record kind " + std::to_string(kindByte) + " (the file is corrupted)");
     return false;
@@ -205,8 +205,7 @@ bool Recording::parse(std::vector<std::uint8_t> fileBytes, ReadFault* fault) {
     }
     if (version > kFormatVersion) {
         *fault = faultAt(kMagicSize, "recorded by a newer particles: format version " + std::to_string(version) +
-                                         ", this one reads version " + std::to_string(kFormatVersion) +
-                                         " and older");
+                                         ", this one reads version " + std::to_string(kFormatVersion) + " and older");
         return false;
     }
     if (version == 0) {

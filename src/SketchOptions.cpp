@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr long long kMaxTrailLimit = 100000000;      // far beyond what any frame can draw
+constexpr long long kMaxTrailLimit = 100000000;       // far beyond what any frame can draw
 constexpr double kMaxIdleSeconds = 31.0 * 24 * 3600;  // a month
 constexpr double kMaxRenderFps = 1000.0;
 constexpr int kMaxRenderScale = 16;
@@ -59,9 +59,8 @@ struct OptionRule {
 };
 
 template <typename Number>
-std::function<std::string(const std::string&, SketchOptions&)> wholeInto(Number SketchOptions::*field,
-                                                                          long long low, long long high,
-                                                                          std::string what) {
+std::function<std::string(const std::string&, SketchOptions&)> wholeInto(Number SketchOptions::*field, long long low,
+                                                                         long long high, std::string what) {
     return [field, low, high, what](const std::string& value, SketchOptions& options) -> std::string {
         long long parsed = 0;
         if (!parseWhole(value, low, high, parsed)) {
@@ -72,8 +71,8 @@ std::function<std::string(const std::string&, SketchOptions&)> wholeInto(Number 
     };
 }
 
-std::function<std::string(const std::string&, SketchOptions&)> positiveInto(double SketchOptions::*field,
-                                                                             double high, std::string what) {
+std::function<std::string(const std::string&, SketchOptions&)> positiveInto(double SketchOptions::*field, double high,
+                                                                            std::string what) {
     return [field, high, what](const std::string& value, SketchOptions& options) -> std::string {
         double parsed = 0.0;
         if (!parsePositive(value, high, parsed)) {
@@ -133,7 +132,8 @@ const std::vector<OptionRule>& optionRules() {
         {"--render", true, pathInto(&SketchOptions::renderPath)},
         {"--out", true, pathInto(&SketchOptions::outPath)},
         {"--fps", true,
-         positiveInto(&SketchOptions::renderFps, kMaxRenderFps, "takes frames per second greater than 0, at most 1000")},
+         positiveInto(&SketchOptions::renderFps, kMaxRenderFps,
+                      "takes frames per second greater than 0, at most 1000")},
         {"--scale", true, wholeInto(&SketchOptions::renderScale, 1, kMaxRenderScale, "takes a whole number")},
         {"--save-frames", true, pathInto(&SketchOptions::saveFramesDir)},
         {"--every", true, wholeInto(&SketchOptions::saveEvery, 1, kMaxSaveEvery, "takes a whole number")},

@@ -25,10 +25,10 @@ struct SketchOptions {
     bool phoneRemote = false;            // with installation: run phone-remote beside the sketch
     std::string configPath;              // with installation: the settings file; empty: the usual places
 
-    std::string recordPath;  // write what shapes the scene to this file while playing
-    std::string replayPath;  // show a recording in the window instead of live input
-    std::string renderPath;  // render a recording with no window to outPath
-    std::string outPath;     // a video file, or DIR/%06d.png for a PNG sequence
+    std::string recordPath;                // write what shapes the scene to this file while playing
+    std::string replayPath;                // show a recording in the window instead of live input
+    std::string renderPath;                // render a recording with no window to outPath
+    std::string outPath;                   // a video file, or DIR/%06d.png for a PNG sequence
     double renderFps = kDefaultRenderFps;  // frames per second of the rendered video
     int renderScale = 1;                   // the rendered picture is this many times the window's size
 
@@ -47,7 +47,7 @@ enum class SketchCommand {
 struct ParsedCommandLine {
     SketchCommand command = SketchCommand::Run;
     SketchOptions options;
-    std::string error;  // for Refuse: one line, without the program's name or a line end
+    std::string error;               // for Refuse: one line, without the program's name or a line end
     std::vector<std::string> given;  // for Run: the options on the command line, "--port" etc.
 };
 

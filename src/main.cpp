@@ -41,17 +41,12 @@ std::string settleInstallationOptions(const std::vector<std::string>& given, Ske
 int main(int argc, char* argv[]) {
     ParsedCommandLine commandLine = parseSketchCommandLine(argc, argv);
     switch (commandLine.command) {
-        case SketchCommand::Help:
-            std::fputs(sketchUsage().c_str(), stdout);
-            return 0;
-        case SketchCommand::Version:
-            std::printf("%s\n", sketchVersionLine().c_str());
-            return 0;
+        case SketchCommand::Help: std::fputs(sketchUsage().c_str(), stdout); return 0;
+        case SketchCommand::Version: std::printf("%s\n", sketchVersionLine().c_str()); return 0;
         case SketchCommand::Refuse:
             std::fprintf(stderr, "particles: %s\n%s", commandLine.error.c_str(), sketchUsage().c_str());
             return kExitRefused;
-        case SketchCommand::Run:
-            break;
+        case SketchCommand::Run: break;
     }
     SketchOptions& options = commandLine.options;
     MonitorArea monitor;

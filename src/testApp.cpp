@@ -5,13 +5,13 @@
 #include "testApp.h"
 
 #include <algorithm>  // Required for: std::min(), std::all_of(), std::copy()
-#include <chrono>  // Required for: std::chrono::steady_clock
-#include <cmath>  // Required for: std::isfinite(), std::fabs()
-#include <cstddef>  // Required for: std::ptrdiff_t
+#include <chrono>     // Required for: std::chrono::steady_clock
+#include <cmath>      // Required for: std::isfinite(), std::fabs()
+#include <cstddef>    // Required for: std::ptrdiff_t
 #include <cstdio>
 #include <iterator>  // Required for: std::begin(), std::end()
 #include <sstream>
-#include <utility>  // Required for: std::move()
+#include <utility>   // Required for: std::move()
 #include <unistd.h>  // Required for: STDOUT_FILENO, STDERR_FILENO
 
 #include "ofAppRunner.h"
@@ -62,8 +62,8 @@ void testApp::startListening() {
         while (!reason.empty() && reason.back() == '\n') {
             reason.pop_back();
         }
-        ofWriteLine(STDERR_FILENO, "cannot listen for osc messages on port " + std::to_string(oscPort) + " (" +
-                                       reason + "): running without osc\n");
+        ofWriteLine(STDERR_FILENO, "cannot listen for osc messages on port " + std::to_string(oscPort) + " (" + reason +
+                                       "): running without osc\n");
     }
 }
 
@@ -88,8 +88,7 @@ void testApp::drainOscMessages() {
     // Only what is queued now, and no more than the limit: later arrivals
     // and the rest wait for the next frames, in order, so a peer sending
     // faster than we drain cannot stall the frame loop.
-    for (size_t pending = std::min(receiver.getNumWaitingMessages(), kMaxMessagesPerUpdate); pending > 0;
-         --pending) {
+    for (size_t pending = std::min(receiver.getNumWaitingMessages(), kMaxMessagesPerUpdate); pending > 0; --pending) {
         ofxOscMessage m;
         if (!receiver.getNextMessage(&m)) {
             break;  // a full queue dropped its oldest while we worked
@@ -159,8 +158,7 @@ void testApp::limitTrail() {
 void testApp::handleCursor(const ofxOscMessage& m) {
     // TUIO sends "alive" (session ids) and "fseq" (frame number) at the same
     // address with every frame; only "set" carries a cursor position.
-    if (m.getNumArgs() <= 3 || m.getArgType(0) != ofxOscTypeString ||
-        m.getArgAsString(0) != kTuioSetCommand) {
+    if (m.getNumArgs() <= 3 || m.getArgType(0) != ofxOscTypeString || m.getArgAsString(0) != kTuioSetCommand) {
         return;
     }
     const int cursorId = m.getArgAsInt32(1);

@@ -17,15 +17,15 @@ class ofxOscMessage;
 
 class testApp : public ofBaseApp {
 public:
-    static constexpr int kOscPort = kSketchOscPort;    // UDP, every local address
-    static constexpr size_t kMaxParticles = 600;       // the oldest go beyond this
+    static constexpr int kOscPort = kSketchOscPort;  // UDP, every local address
+    static constexpr size_t kMaxParticles = 600;     // the oldest go beyond this
     static constexpr int kParticlesPerDrag = 5;
-    static constexpr float kTiltPush = 20.0f;          // pixels per frame per unit of tilt
-    static constexpr float kMaxTilt = 1.0e6f;          // in g; far beyond any real accelerometer
-    static constexpr float kTrailCircleScale = 200.0f; // circle radius per unit of tilt
+    static constexpr float kTiltPush = 20.0f;           // pixels per frame per unit of tilt
+    static constexpr float kMaxTilt = 1.0e6f;           // in g; far beyond any real accelerometer
+    static constexpr float kTrailCircleScale = 200.0f;  // circle radius per unit of tilt
     static constexpr float kParticleRadius = 10.0f;
-    static constexpr float kTrailJitter = 3.0f;        // pixels per frame, each axis
-    static constexpr float kParticleShake = 2.25f;     // pixels per frame, each axis
+    static constexpr float kTrailJitter = 3.0f;     // pixels per frame, each axis
+    static constexpr float kParticleShake = 2.25f;  // pixels per frame, each axis
     // OSC messages one update works through at most, oldest first; the rest
     // wait for the next frames. Far above what real peers send in a frame (a
     // tracker or a phone: a few dozen), and small enough that a flood of
@@ -62,17 +62,17 @@ public:
     void takeOscFromFeed(bool shownAsListening);
     void feedOscMessage(const ofxOscMessage& m);
 
-    std::vector<ofPoint> trailPoints;   // one per drag event, oldest first
-    std::vector<particle> particles;    // oldest first
+    std::vector<ofPoint> trailPoints;  // one per drag event, oldest first
+    std::vector<particle> particles;   // oldest first
     ofxOscReceiver receiver;
-    int readoutX = 0;                   // shown on the status line; stays 0
+    int readoutX = 0;  // shown on the status line; stays 0
     int readoutY = 0;
     float accel[3] = {0.0f, 0.0f, 0.0f};  // last finite accelerometer reading
 
     // Set before setup; the defaults are the classic sketch.
     int oscPort = kOscPort;
-    size_t trailLimit = 0;              // trail points kept at most, oldest go first; 0: no limit
-    double clearAfterIdleSeconds = 0;   // clear the scene after this long with no input; 0: never
+    size_t trailLimit = 0;             // trail points kept at most, oldest go first; 0: no limit
+    double clearAfterIdleSeconds = 0;  // clear the scene after this long with no input; 0: never
     IdleClock idleClock = steadySeconds;
     // Called when the idle clear empties the scene: a recording keeps it,
     // since no recorded input explains it.

@@ -76,10 +76,12 @@ int main(int argc, char** argv) {
     const int results = silenceStdout();
     useSizeOnlyWindow();
     dprintf(results,
-            "| set messages | particles | updates taking them in ms | per message us | step+cap ms | original step+cap ms | "
+            "| set messages | particles | updates taking them in ms | per message us | step+cap ms | original step+cap "
+            "ms | "
             "original / new |\n|---|---|---|---|---|---|---|\n");
     for (int n : kBursts) {
-        if (only != 0 && n != only) continue;
+        if (only != 0 && n != only)
+            continue;
         std::vector<double> update, cap, original;
         for (int round = 0; round < rounds; ++round) {
             srand(1);
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
 
             // The particle list the drain left, without the trail.
             testApp scratch;
-            for (int i = 0; i < n; ++i) scratch.mouseDragged(i % 1024, i % 768, 0);
+            for (int i = 0; i < n; ++i)
+                scratch.mouseDragged(i % 1024, i % 768, 0);
             scratch.trailPoints.clear();
             std::vector<particle> copy = scratch.particles;
             auto start = Clock::now();
@@ -103,7 +106,8 @@ int main(int argc, char** argv) {
             start = Clock::now();
             originalStepAndCap(copy, scratch.accel);
             original.push_back(msSince(start));
-            if (copy.size() != scratch.particles.size()) return 1;
+            if (copy.size() != scratch.particles.size())
+                return 1;
         }
         const double u = median(update), c = median(cap), o = median(original);
         dprintf(results, "| %d | %d | %.2f | %.3f | %.2f | %.1f | %.0f |\n", n, 5 * n, u, 1000.0 * u / n, c, o, o / c);

@@ -43,7 +43,8 @@ public:
 
     void update() override {
         testApp::update();
-        if (probeSent && accel[2] == kProbe) report(false);
+        if (probeSent && accel[2] == kProbe)
+            report(false);
     }
 
     void draw() override {
@@ -76,7 +77,8 @@ private:
     void flood() {
         LoopbackSender udp(port);
         TuioFloodFrames cursorFrames(kCursorsPerFrame);
-        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(floodFor));
+        const auto end =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(floodFor));
         while (Clock::now() < end) {
             const std::size_t size = cursorFrames.next();
             udp.send(cursorFrames.data(), size);
@@ -89,12 +91,14 @@ private:
         const double probeS = seconds(Clock::now() - probeSentAt);
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
-        auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+        auto at = [&](double q) {
+            return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1))];
+        };
         const long peak = peakKiB();
         dprintf(results, "| %.0f s | %ld | %zu | %.1f | %.1f | %.1f | %zu | %.1f | %.1f | %s%.2f s |\n", floodFor,
                 sent.load(), frameMs.size(), at(0.5), at(0.9), sorted.empty() ? 0.0 : sorted.back(), floodTrail,
-                static_cast<double>(idleKiB) / 1024.0, static_cast<double>(peak - idleKiB) / 1024.0,
-                gaveUp ? "> " : "", probeS);
+                static_cast<double>(idleKiB) / 1024.0, static_cast<double>(peak - idleKiB) / 1024.0, gaveUp ? "> " : "",
+                probeS);
         std::_Exit(0);  // the flood's queue may hold gigabytes: no tidying up
     }
 
@@ -118,9 +122,10 @@ private:
 int main(int argc, char** argv) {
     const double floodSeconds = argc > 1 ? std::atof(argv[1]) : 15.0;
     const int results = silenceStdout();
-    dprintf(results, "| flood | set sent | frames in flood | median frame ms | p90 frame ms | slowest frame ms | "
-                     "trail at flood end | idle peak MiB | peak growth MiB | reading after the flood taken in |\n"
-                     "|---|---|---|---|---|---|---|---|---|---|\n");
+    dprintf(results,
+            "| flood | set sent | frames in flood | median frame ms | p90 frame ms | slowest frame ms | "
+            "trail at flood end | idle peak MiB | peak growth MiB | reading after the flood taken in |\n"
+            "|---|---|---|---|---|---|---|---|---|---|\n");
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_FULLSCREEN);
     ofRunApp(new FloodedSketch(floodSeconds, results));

@@ -123,9 +123,11 @@ void runTrailCurve(benchmark::State& state, bool drawTimed) {
         for (int i = 0; i < kTrailPoints; ++i) {
             ofCurveVertex(pts[i * 2], pts[i * 2 + 1]);
         }
-        if (!drawTimed) state.PauseTiming();
+        if (!drawTimed)
+            state.PauseTiming();
         ofEndShape(false);
-        if (!drawTimed) state.ResumeTiming();
+        if (!drawTimed)
+            state.ResumeTiming();
     }
     glFinish();
     ofFill();

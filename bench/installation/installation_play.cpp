@@ -88,8 +88,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s PORT SECONDS TRAIL_LIMIT IDLE_SECONDS [SAMPLE_SECONDS [FPS_CAP]]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s PORT SECONDS TRAIL_LIMIT IDLE_SECONDS [SAMPLE_SECONDS [FPS_CAP]]\n", argv[0]);
         return 2;
     }
     auto* app = new SampledSketch(std::atof(argv[2]), argc > 5 ? std::atof(argv[5]) : 10.0);

@@ -89,7 +89,8 @@ protected:
     void ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName&) override {
         int seq = sequenceOf(m);
         int n = count.load(std::memory_order_relaxed);
-        if (seq < 0 || seq >= static_cast<int>(order_.size()) || n >= static_cast<int>(order_.size())) return;
+        if (seq < 0 || seq >= static_cast<int>(order_.size()) || n >= static_cast<int>(order_.size()))
+            return;
         timeline_.arrived[seq] = nanosSince(timeline_.origin);
         order_[n] = seq;
         count.store(n + 1, std::memory_order_release);
@@ -119,7 +120,8 @@ public:
     int drainInto(Timeline& t, int from) {
         int n = listener_.count.load(std::memory_order_acquire);
         std::int64_t now = nanosSince(t.origin);
-        for (int k = from; k < n; ++k) t.drained[listener_.order()[k]] = now;
+        for (int k = from; k < n; ++k)
+            t.drained[listener_.order()[k]] = now;
         return n;
     }
 
@@ -137,7 +139,8 @@ void sendAll(Timeline& t, int port, int count, double rate) {
     for (int seq = 0; seq < count; ++seq) {
         if (rate > 0) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seq / rate));
-            if (Clock::now() < due) std::this_thread::sleep_until(std::max(due, Clock::now() + kPacingInterval));
+            if (Clock::now() < due)
+                std::this_thread::sleep_until(std::max(due, Clock::now() + kPacingInterval));
         }
         char buffer[kMessageBufferSize];
         osc::OutboundPacketStream p(buffer, sizeof buffer);
@@ -171,10 +174,10 @@ void frameLoop(Timeline& t, int count, std::atomic<bool>& senderDone, Drain drai
 
 struct Result {
     int delivered = 0;
-    double throughput = 0;     // messages per second, first send to last arrival
-    double medianMs = 0;       // send to drain
+    double throughput = 0;  // messages per second, first send to last arrival
+    double medianMs = 0;    // send to drain
     double p99Ms = 0;
-    int lateDrains = 0;        // drained later than the first frame after arrival
+    int lateDrains = 0;  // drained later than the first frame after arrival
 };
 
 Result summarise(const Timeline& t, const std::vector<std::int64_t>& frameTimes) {
@@ -182,15 +185,15 @@ Result summarise(const Timeline& t, const std::vector<std::int64_t>& frameTimes)
     std::vector<double> latencies;
     std::int64_t firstSend = t.sent.front(), lastArrival = 0;
     for (std::size_t i = 0; i < t.sent.size(); ++i) {
-        if (t.drained[i] == kNotYet) continue;
+        if (t.drained[i] == kNotYet)
+            continue;
         ++r.delivered;
         latencies.push_back(static_cast<double>(t.drained[i] - t.sent[i]) / 1e6);
         lastArrival = std::max(lastArrival, t.arrived[i]);
         // The first frame starting after the arrival must have taken it:
         // late when it was still there when the frame after that began.
         auto firstFrame = std::upper_bound(frameTimes.begin(), frameTimes.end(), t.arrived[i]);
-        if (firstFrame != frameTimes.end() && firstFrame + 1 != frameTimes.end() &&
-            t.drained[i] >= *(firstFrame + 1)) {
+        if (firstFrame != frameTimes.end() && firstFrame + 1 != frameTimes.end() && t.drained[i] >= *(firstFrame + 1)) {
             ++r.lateDrains;
         }
     }
@@ -199,7 +202,8 @@ Result summarise(const Timeline& t, const std::vector<std::int64_t>& frameTimes)
         r.medianMs = latencies[latencies.size() / 2];
         r.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
     }
-    if (lastArrival > firstSend) r.throughput = r.delivered / (static_cast<double>(lastArrival - firstSend) / 1e9);
+    if (lastArrival > firstSend)
+        r.throughput = r.delivered / (static_cast<double>(lastArrival - firstSend) / 1e9);
     return r;
 }
 
@@ -211,7 +215,10 @@ Result runOnce(bool bare, int count, double rate) {
     std::atomic<bool> senderDone{false};
     if (bare) {
         BareReceiver receiver(t, port);
-        std::thread sender([&] { sendAll(t, port, count, rate); senderDone = true; });
+        std::thread sender([&] {
+            sendAll(t, port, count, rate);
+            senderDone = true;
+        });
         int drained = 0;
         frameLoop(t, count, senderDone, [&] {
             frameTimes.push_back(nanosSince(t.origin));
@@ -222,7 +229,10 @@ Result runOnce(bool bare, int count, double rate) {
     } else {
         StampedReceiver receiver(t);
         receiver.setup(port);
-        std::thread sender([&] { sendAll(t, port, count, rate); senderDone = true; });
+        std::thread sender([&] {
+            sendAll(t, port, count, rate);
+            senderDone = true;
+        });
         int drained = 0;
         ofxOscMessage m;
         frameLoop(t, count, senderDone, [&] {
@@ -262,12 +272,14 @@ int main(int argc, char** argv) {
         {"20,000 per second", 100000, 20000},
         {"1,000 per second", 5000, 1000},
     };
-    std::printf("| scenario | listener | sent | delivered (median) | delivered (range) | lost | throughput msg/s | "
-                "latency median ms | latency p99 ms | late drains |\n");
+    std::printf(
+        "| scenario | listener | sent | delivered (median) | delivered (range) | lost | throughput msg/s | "
+        "latency median ms | latency p99 ms | late drains |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     bool targetsMet = true;
     for (const Scenario& s : scenarios) {
-        if (only != 0 && &s != &scenarios[only - 1]) continue;
+        if (only != 0 && &s != &scenarios[only - 1])
+            continue;
         std::vector<double> delivered[2], throughput[2], med[2], p99[2], late[2];
         for (int rep = 0; rep < repetitions; ++rep) {
             for (int k = 0; k < 2; ++k) {
@@ -283,9 +295,8 @@ int main(int argc, char** argv) {
         for (int bare = 0; bare < 2; ++bare) {
             auto range = std::minmax_element(delivered[bare].begin(), delivered[bare].end());
             std::printf("| %s | %s | %d | %.0f | %.0f-%.0f | %.0f | %.0f | %.2f | %.2f | %.0f |\n", s.name,
-                        bare ? "bare oscpack" : "ofxOscReceiver", s.count, median(delivered[bare]),
-                        *range.first, *range.second,
-                        s.count - median(delivered[bare]), median(throughput[bare]), median(med[bare]),
+                        bare ? "bare oscpack" : "ofxOscReceiver", s.count, median(delivered[bare]), *range.first,
+                        *range.second, s.count - median(delivered[bare]), median(throughput[bare]), median(med[bare]),
                         median(p99[bare]), median(late[bare]));
         }
         // Compared pairwise: the two runs of a repetition are back to back,
@@ -300,7 +311,8 @@ int main(int argc, char** argv) {
         std::printf("|   | paired throughput ratio %.3f%s, paired extra loss %.0f: %s |\n", ratio,
                     ratio >= 0.9 ? "" : " (below 0.9)", median(extraLoss), lossOk ? "no worse" : "WORSE than bare");
         targetsMet = targetsMet && ratio >= 0.9 && lossOk;
-        if (s.rate == 1000) targetsMet = targetsMet && *std::max_element(late[0].begin(), late[0].end()) == 0;
+        if (s.rate == 1000)
+            targetsMet = targetsMet && *std::max_element(late[0].begin(), late[0].end()) == 0;
     }
     std::printf("\ntargets %s\n", targetsMet ? "met" : "MISSED");
     return 0;

@@ -79,10 +79,11 @@ int main(int argc, char** argv) {
     int lost = 0;
     {
         PageServer server({"127.0.0.1", 0, token, tls.certificate, tls.privateKey}, bridge, log);
-        Poco::Net::Context::Ptr context = new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", "",
-                                                                 Poco::Net::Context::VERIFY_NONE);
+        Poco::Net::Context::Ptr context =
+            new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", "", Poco::Net::Context::VERIFY_NONE);
         Poco::Net::HTTPSClientSession session("127.0.0.1", static_cast<Poco::UInt16>(server.port()), context);
-        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/ws?t=" + token, Poco::Net::HTTPRequest::HTTP_1_1);
+        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/ws?t=" + token,
+                                       Poco::Net::HTTPRequest::HTTP_1_1);
         Poco::Net::HTTPResponse response;
         Poco::Net::WebSocket socket(session, request, response);
 

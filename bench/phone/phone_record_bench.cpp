@@ -64,7 +64,8 @@ void FrameAlone(benchmark::State& state) {
     for (int k = 0; k < 100; ++k) {
         std::vector<TuioCursorState> moved;
         for (int f = 0; f < fingers; ++f) {
-            moved.push_back({f + 1, static_cast<float>(0.1 + 0.8 * ((k + f * 7) % 100) / 100.0), 0.5f, 0.1f, 0.0f, 0.2f});
+            moved.push_back(
+                {f + 1, static_cast<float>(0.1 + 0.8 * ((k + f * 7) % 100) / 100.0), 0.5f, 0.1f, 0.0f, 0.2f});
         }
         moves.push_back(moved);
     }

@@ -101,8 +101,8 @@ void measure(const Play& play, const std::string& dir) {
     std::sort(micros.begin(), micros.end());
     const double perMinute = static_cast<double>(info.st_size);
     std::printf("%-28s %6.2f us median %6.2f us 99th %9.1f KiB/min %7.1f MiB/hour%s\n", play.name,
-                micros[micros.size() / 2], micros[micros.size() * 99 / 100], perMinute / 1024.0, perMinute * 60.0 / (1024.0 * 1024.0),
-                writer->stopped() ? "  (STOPPED)" : "");
+                micros[micros.size() / 2], micros[micros.size() * 99 / 100], perMinute / 1024.0,
+                perMinute * 60.0 / (1024.0 * 1024.0), writer->stopped() ? "  (STOPPED)" : "");
 }
 
 }  // namespace

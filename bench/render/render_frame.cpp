@@ -42,7 +42,8 @@ public:
 };
 
 void usage(const char* program) {
-    fprintf(stderr, "usage: %s <trail points> <frames> <warm-up frames> glut|headless <scale> none|read|mp4 [out.mp4]\n",
+    fprintf(stderr,
+            "usage: %s <trail points> <frames> <warm-up frames> glut|headless <scale> none|read|mp4 [out.mp4]\n",
             program);
     exit(2);
 }
@@ -82,8 +83,7 @@ int main(int argc, char** argv) {
     }
     static ofVideoEncoder encoder;
     if (output == "mp4") {
-        const std::string failed =
-            encoder.open(outPath, sketchscene::kWidth * scale, sketchscene::kHeight * scale, 60);
+        const std::string failed = encoder.open(outPath, sketchscene::kWidth * scale, sketchscene::kHeight * scale, 60);
         if (!failed.empty()) {
             fprintf(stderr, "%s\n", failed.c_str());
             return 2;

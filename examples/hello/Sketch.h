@@ -23,6 +23,6 @@ public:
 private:
     float centreX = 512.0f;  // the point the ball circles, in window pixels
     float centreY = 384.0f;
-    float angle = 0.0f;      // radians round the centre
+    float angle = 0.0f;  // radians round the centre
     bool filled = true;
 };

@@ -4,6 +4,6 @@
 int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);  // OF_FULLSCREEN for the whole screen
-    ofRunApp(new Sketch);  // runs the frame loop; Escape ends the program
+    ofRunApp(new Sketch);                          // runs the frame loop; Escape ends the program
     return 0;
 }

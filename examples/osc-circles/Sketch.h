@@ -17,8 +17,8 @@ class ofxOscMessage;
 
 class Sketch : public ofBaseApp {
 public:
-    static constexpr int kPort = 12345;               // UDP, every local address
-    static constexpr std::size_t kMaxCursors = 32;    // further ids are ignored
+    static constexpr int kPort = 12345;                 // UDP, every local address
+    static constexpr std::size_t kMaxCursors = 32;      // further ids are ignored
     static constexpr std::size_t kMaxTrailDots = 2000;  // the oldest go beyond this
 
     void setup() override;
@@ -36,7 +36,7 @@ private:
     void keepAliveCursors(const ofxOscMessage& m);
 
     ofxOscReceiver receiver;
-    std::string status;               // the line at the top of the window
-    std::map<int, Cursor> cursors;    // the cursors down now, by session id
-    std::deque<ofPoint> trail;        // where they have been, oldest first
+    std::string status;             // the line at the top of the window
+    std::map<int, Cursor> cursors;  // the cursors down now, by session id
+    std::deque<ofPoint> trail;      // where they have been, oldest first
 };

@@ -15,11 +15,11 @@
 
 class Sketch : public ofBaseApp {
 public:
-    static constexpr int kListenPort = 12345;           // UDP, every local address
+    static constexpr int kListenPort = 12345;  // UDP, every local address
     static constexpr const char* kSendHost = "127.0.0.1";
     static constexpr int kSendPort = 9000;
-    static constexpr float kFrameRate = 30.0f;          // frames per second at most
-    static constexpr std::size_t kMaxCursors = 32;      // further ids are ignored
+    static constexpr float kFrameRate = 30.0f;      // frames per second at most
+    static constexpr std::size_t kMaxCursors = 32;  // further ids are ignored
 
     void setup() override;
     void update() override;
@@ -27,7 +27,7 @@ public:
 
 private:
     struct Cursor {
-        float x = 0.0f;      // normalised 0..1, as TUIO sends it
+        float x = 0.0f;  // normalised 0..1, as TUIO sends it
         float y = 0.0f;
         float lastX = 0.0f;  // where it was at the previous frame
         float lastY = 0.0f;
@@ -42,9 +42,9 @@ private:
 
     ofxOscReceiver receiver;
     ofxOscSender sender;
-    ofxOscMessage incoming;          // reused: each take empties it first
-    ofxOscBundle outgoing;           // refilled every frame
-    std::map<int, Cursor> cursors;   // the cursors down now, by session id
+    ofxOscMessage incoming;         // reused: each take empties it first
+    ofxOscBundle outgoing;          // refilled every frame
+    std::map<int, Cursor> cursors;  // the cursors down now, by session id
     float lastUpdateSeconds = 0.0f;
-    std::string status;              // the line at the top of the window
+    std::string status;  // the line at the top of the window
 };

@@ -23,19 +23,20 @@ constexpr std::size_t kSetArguments = 6;  // s_id x y X Y m
 
 std::size_t tuioFrameCapacity(std::size_t maxCursors, std::size_t sourceLength) {
     return kBundleHeader + cursorMessage(kTuioSourceCommand, 0, sourceLength) +
-           cursorMessage(kTuioAliveCommand, maxCursors, 0) + maxCursors * cursorMessage(kTuioSetCommand, kSetArguments, 0) +
+           cursorMessage(kTuioAliveCommand, maxCursors, 0) +
+           maxCursors * cursorMessage(kTuioSetCommand, kSetArguments, 0) +
            cursorMessage(kTuioFrameSequenceCommand, 1, 0);
 }
 
-void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source,
-                    const std::vector<osc::int32>& alive, const std::vector<TuioCursorState>& moved,
-                    osc::int32 frameSequence) {
+void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source, const std::vector<osc::int32>& alive,
+                    const std::vector<TuioCursorState>& moved, osc::int32 frameSequence) {
     packet << osc::BeginBundleImmediate;
     if (source != nullptr) {
         packet << osc::BeginMessage(kTuioCursorAddress) << kTuioSourceCommand << source << osc::EndMessage;
     }
     packet << osc::BeginMessage(kTuioCursorAddress) << kTuioAliveCommand;
-    for (osc::int32 id : alive) packet << id;
+    for (osc::int32 id : alive)
+        packet << id;
     packet << osc::EndMessage;
     for (const TuioCursorState& c : moved) {
         packet << osc::BeginMessage(kTuioCursorAddress) << kTuioSetCommand << c.sessionId << c.x << c.y << c.velocityX

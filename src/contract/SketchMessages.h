@@ -17,7 +17,7 @@ struct TuioCursorState {
     osc::int32 sessionId;
     float x;
     float y;
-    float velocityX;     // normalised units per second
+    float velocityX;  // normalised units per second
     float velocityY;
     float acceleration;  // change of speed per second
 };
@@ -31,9 +31,8 @@ std::size_t tuioFrameCapacity(std::size_t maxCursors, std::size_t sourceLength);
 // surface (empty when the last finger lifted), one "set" per cursor that
 // moved, and "fseq" with the frame number. Throws osc::OutOfBufferMemory when
 // the stream is too small.
-void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source,
-                    const std::vector<osc::int32>& alive, const std::vector<TuioCursorState>& moved,
-                    osc::int32 frameSequence);
+void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source, const std::vector<osc::int32>& alive,
+                    const std::vector<TuioCursorState>& moved, osc::int32 frameSequence);
 
 // One accelerometer reading, in g, axes as the sketch reads them.
 void writeAccelerometer(osc::OutboundPacketStream& packet, float x, float y, float z);

@@ -46,7 +46,8 @@ public:
     void setup() override {
         RecordingApp::setup();
         journal().add("mouse " + std::to_string(mouseX) + "," + std::to_string(mouseY));
-        if (ofGetElapsedTimef() < 0.5f) journal().add("clock zeroed");
+        if (ofGetElapsedTimef() < 0.5f)
+            journal().add("clock zeroed");
     }
 };
 
@@ -92,8 +93,7 @@ TEST_F(AppRunDeathTest, GameModeReportsAnUnavailableFormatEntersAnywayAndIgnores
         const int possible = glutGameModeGet(GLUT_GAME_MODE_POSSIBLE);
         window.toggleFullscreen();
         window.setFullscreen(false);
-        std::fprintf(stderr, "possible %d, stdout [%s], mode %d\n", possible != 0, out.c_str(),
-                     window.getWindowMode());
+        std::fprintf(stderr, "possible %d, stdout [%s], mode %d\n", possible != 0, out.c_str(), window.getWindowMode());
         std::_Exit(0);
     };
     // A 24-bit X server (as under test.sh's Xvfb) cannot give 32 bits per pixel.

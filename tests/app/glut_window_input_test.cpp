@@ -71,15 +71,15 @@ TEST_F(GlutWindowTest, KeysArriveWithSpecialKeysOffsetBy0x100) {
     struct Case {
         int glutKey;
         int code;
-    } cases[] = {{GLUT_KEY_F1, 257}, {GLUT_KEY_F12, 268}, {GLUT_KEY_LEFT, 356},
+    } cases[] = {{GLUT_KEY_F1, 257}, {GLUT_KEY_F12, 268},     {GLUT_KEY_LEFT, 356},
                  {GLUT_KEY_UP, 357}, {GLUT_KEY_PAGE_UP, 360}, {GLUT_KEY_INSERT, 364}};
     for (const Case& c : cases) {
         journal().clear();
         ofAppGlutWindow::special_key_cb(c.glutKey, 0, 0);
         ofAppGlutWindow::special_key_up_cb(c.glutKey, 0, 0);
         const std::string code = std::to_string(c.code);
-        EXPECT_EQ(journal().entries, (Entries{"keyPressed " + code, "event:keyPressed " + code,
-                                              "keyReleased " + code, "event:keyReleased " + code}))
+        EXPECT_EQ(journal().entries, (Entries{"keyPressed " + code, "event:keyPressed " + code, "keyReleased " + code,
+                                              "event:keyReleased " + code}))
             << "GLUT key " << c.glutKey;
     }
 

@@ -90,9 +90,8 @@ TEST_F(HeadlessWindowTest, RunsTheFrameLoopInTheGlutWindowsOrderWithAFixedStep) 
     runHeadless(app, 3, 1, nullptr, 30.0f);
 
     const std::vector<std::string> frame = {"update", "event:update", "draw", "event:draw"};
-    std::vector<std::string> expected = {"setup",          "update",
-                                         "event:setup",    "event:update",
-                                         "windowResized 64 48", "event:windowResized 64 48"};
+    std::vector<std::string> expected = {
+        "setup", "update", "event:setup", "event:update", "windowResized 64 48", "event:windowResized 64 48"};
     for (int i = 0; i < 3; ++i) {
         expected.insert(expected.end(), frame.begin(), frame.end());
     }
@@ -256,8 +255,7 @@ TEST_F(HeadlessWindowTest, ASavedScreenDecodesToThePixelsReadBack) {
     EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
     EXPECT_EQ(p.at(62, 10), (Rgba{0, 0, 0, 7}));
 
-    const std::string command =
-        "ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgba - 2>&1";
+    const std::string command = "ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgba - 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::vector<unsigned char> decoded;

@@ -124,7 +124,10 @@ TEST_F(BitmapTextTest, ControlCodesAndHighBytesNeitherDrawNorAdvance) {
 
 TEST_F(BitmapTextTest, DeleteDrawsTheBlankGlyphAndAdvances) {
     ofSetColor(255, 255, 255);
-    expectGlyphs(glyphPositions("a\x7f" "b", 40, 60), {{40, 60}, {48, 60}, {56, 60}});
+    expectGlyphs(glyphPositions("a\x7f"
+                                "b",
+                                40, 60),
+                 {{40, 60}, {48, 60}, {56, 60}});
     ofDrawBitmapString("\x7f", 200, 200);
     EXPECT_EQ(gltest::countPixels(200, 185, 208, 205, {0, 0, 0}), 8 * 20);
     EXPECT_NEAR(rasterPosition()[0], 208.0f, 1e-3f);

@@ -121,8 +121,7 @@ TEST_F(CircleSkipTest, EveryLookAndPlacementDrawsTheSamePictureAsSubmittingEvery
             if (at.visible) {
                 ASSERT_GT(inkedPixels(reference), 0);
             }
-            EXPECT_TRUE(drawn == reference) << inkedPixels(drawn) << " pixels inked against "
-                                            << inkedPixels(reference);
+            EXPECT_TRUE(drawn == reference) << inkedPixels(drawn) << " pixels inked against " << inkedPixels(reference);
         }
     }
 }
@@ -245,8 +244,7 @@ TEST_F(CircleSkipTest, WideLinesAndPolygonsDrawnAsPointsAreStillSubmitted) {
         glLineWidth(1.0f);
         glPointSize(1.0f);
         ofFill();
-        EXPECT_TRUE(drawn == reference) << inkedPixels(drawn) << " pixels inked against "
-                                        << inkedPixels(reference);
+        EXPECT_TRUE(drawn == reference) << inkedPixels(drawn) << " pixels inked against " << inkedPixels(reference);
     }
 }
 
@@ -279,7 +277,8 @@ GLuint ringProgram() {
 
 TEST_F(CircleSkipTest, UnderAVertexProgramEveryCircleIsSubmitted) {
     const GLuint program = ringProgram();
-    for (const Placement& at : {kPlacements[0], Placement{"a ring's width off the left edge", -15.0f, 300.0f, 0.0f, true}}) {
+    for (const Placement& at :
+         {kPlacements[0], Placement{"a ring's width off the left edge", -15.0f, 300.0f, 0.0f, true}}) {
         SCOPED_TRACE(at.name);
         const auto drawn = picture([&] {
             glUseProgram(program);

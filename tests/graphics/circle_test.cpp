@@ -88,8 +88,8 @@ TEST_F(CircleTest, ResolutionIsClampedAndOneOrLessIsRefused) {
         int points;
     };
     const Case cases[] = {
-        {7, 7}, {5000, 1024}, {1024, 1024}, {1023, 1023}, {3, 3},
-        {1, 3}, {0, 3}, {-3, 3},  // refused: the previous resolution stays
+        {7, 7}, {5000, 1024}, {1024, 1024}, {1023, 1023},
+        {3, 3}, {1, 3},       {0, 3},       {-3, 3},  // refused: the previous resolution stays
         {2, 2},
     };
     for (const Case& c : cases) {

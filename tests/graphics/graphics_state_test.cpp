@@ -63,8 +63,7 @@ TEST_F(GraphicsStateTest, BackgroundStoresUnclampedAndDrawsNothing) {
     EXPECT_EQ(bg[0], 2.0f);
     EXPECT_EQ(bg[1], -1.0f);
 
-    EXPECT_EQ(gltest::countPixels(0, 0, gltest::kWidth, gltest::kHeight, {0, 0, 0}),
-              gltest::kWidth * gltest::kHeight);
+    EXPECT_EQ(gltest::countPixels(0, 0, gltest::kWidth, gltest::kHeight, {0, 0, 0}), gltest::kWidth * gltest::kHeight);
     EXPECT_TRUE(ofbClearBg());
 }
 
@@ -133,8 +132,8 @@ TEST_F(GraphicsStateTest, ScreenProjectionMapsDrawingSpaceOntoTheWindow) {
     }
 
     struct Corner {
-        double x, y;        // drawing space
-        double wx, wy;      // GL window coordinates (y up)
+        double x, y;    // drawing space
+        double wx, wy;  // GL window coordinates (y up)
     };
     const Corner corners[] = {{0, 0, 0, 768}, {1024, 768, 1024, 0}, {1024, 0, 1024, 768}, {512, 384, 512, 384}};
     for (const Corner& c : corners) {

@@ -57,8 +57,8 @@ void expectPoint(const Point& got, float x, float y, float tolerance) {
 
 // Catmull-Rom between p1 and p2, in double precision.
 double catmullRom(double p0, double p1, double p2, double p3, double t) {
-    return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t +
-                  (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
+    return 0.5 *
+           (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t + (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
 }
 
 TEST_F(ShapeTest, CurveSegmentsAreSampledAtTwentyPointsWithBothEnds) {
@@ -198,7 +198,7 @@ TEST_F(ShapeTest, StarKeepsItsCentreEmptyUnderTheOddRule) {
     star();
     const gltest::Rgb yellow{255, 255, 0};
     const gltest::Rgb black{0, 0, 0};
-    EXPECT_EQ(gltest::readPixel(500, 380), black);  // inside twice: left empty
+    EXPECT_EQ(gltest::readPixel(500, 380), black);   // inside twice: left empty
     EXPECT_EQ(gltest::readPixel(500, 160), yellow);  // inside the top tip
     EXPECT_EQ(gltest::readPixel(500, 100), black);   // beyond it
 
@@ -344,9 +344,8 @@ TEST_F(ShapeTest, TessellatorErrorsAreLogged) {
     ofVertex(INFINITY, 100);
     ofVertex(100, 300);
     ofEndShape(true);
-    const std::string expected =
-        std::string("OF_ERROR: tessError: ") +
-        reinterpret_cast<const char*>(gluErrorString(GLU_TESS_COORD_TOO_LARGE)) + "\n";
+    const std::string expected = std::string("OF_ERROR: tessError: ") +
+                                 reinterpret_cast<const char*>(gluErrorString(GLU_TESS_COORD_TOO_LARGE)) + "\n";
     EXPECT_EQ(out.text(), expected);
     EXPECT_TRUE(polyVertices.empty());
 }

@@ -26,15 +26,16 @@ TEST(RateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowManyDid
         bool passes;
         long heldBack;
     } events[] = {
-        {0, 0, true, 0},     {100, 0, true, 0},   {200, 0, false, 0}, {999, 0, false, 0},
-        {1000, 0, true, 2},  {1100, 0, true, 0},  {1200, 0, false, 0}, {5000, 0, true, 1},
-        {5001, 3, true, 3},  // two lines that could not be written, then this one
+        {0, 0, true, 0},    {100, 0, true, 0},   {200, 0, false, 0}, {999, 0, false, 0}, {1000, 0, true, 2},
+        {1100, 0, true, 0}, {1200, 0, false, 0}, {5000, 0, true, 1}, {5001, 3, true, 3},  // two lines that could not be
+                                                                                          // written, then this one
     };
     ofRateLimit limit(milliseconds(1000), 2);
     const auto origin = ofRateLimit::Clock::now();
     for (const auto& e : events) {
         SCOPED_TRACE("event at " + std::to_string(e.atMs) + " ms");
-        if (e.missedBefore > 0) limit.countMissed(e.missedBefore);
+        if (e.missedBefore > 0)
+            limit.countMissed(e.missedBefore);
         long heldBack = -1;
         EXPECT_EQ(limit.allow(origin + milliseconds(e.atMs), &heldBack), e.passes);
         if (e.passes) {
@@ -46,7 +47,8 @@ TEST(RateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowManyDid
 TEST(LimitedLines, WritesTheBurstThenCountsTheRestBeforeItsNextLine) {
     ofLimitedLines channel("test: %ld more lines held back\n", std::chrono::hours(1), 2);
     CaptureStream capture(CaptureStream::Stderr);
-    for (int i = 1; i <= 5; ++i) channel.print("line %d\n", i);
+    for (int i = 1; i <= 5; ++i)
+        channel.print("line %d\n", i);
     EXPECT_EQ(capture.text(), "line 1\nline 2\n");
 }
 
@@ -55,7 +57,8 @@ TEST(LimitedLines, TheFirstLineOfTheNextIntervalSaysHowManyWereHeldBack) {
     ofLimitedLines channel("test: %ld more lines held back\n", kInterval, 2);
     CaptureStream capture(CaptureStream::Stderr);
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 1; i <= 5; ++i) channel.print("line %d\n", i);
+    for (int i = 1; i <= 5; ++i)
+        channel.print("line %d\n", i);
     const auto burstEnd = std::chrono::steady_clock::now();
     if (burstEnd - start >= kInterval) {
         GTEST_SKIP() << "the machine stalled for a whole interval within five calls";
@@ -84,7 +87,8 @@ TEST(LinesThatNeverWait, AFullStandardOutputCostsTheLinesAndTheCountIsSaidOnceIt
     ofWriteLine(STDOUT_FILENO, "before\n");
     out.fill();
     // A blocking write would hang here for ever.
-    for (int i = 0; i < 3; ++i) ofWriteLine(STDOUT_FILENO, "lost\n");
+    for (int i = 0; i < 3; ++i)
+        ofWriteLine(STDOUT_FILENO, "lost\n");
     const std::string filled = out.read();  // the reader catches up
     EXPECT_EQ(filled.rfind("before\n", 0), 0u);
     EXPECT_EQ(filled.find("lost"), std::string::npos);
@@ -101,15 +105,18 @@ TEST(LinesThatNeverWait, AThreadWritingToStandardErrorNeverCostsALineOnStandardO
         CaptureStream err(CaptureStream::Stderr);
         CaptureStream capture(CaptureStream::Stdout);
         std::thread other([&] {
-            while (writing) ofWriteWithoutWaiting(STDERR_FILENO, "busy\n", 5);
+            while (writing)
+                ofWriteWithoutWaiting(STDERR_FILENO, "busy\n", 5);
         });
-        for (int i = 0; i < kLines; ++i) ofWriteLine(STDOUT_FILENO, std::to_string(i) + "\n");
+        for (int i = 0; i < kLines; ++i)
+            ofWriteLine(STDOUT_FILENO, std::to_string(i) + "\n");
         writing = false;
         other.join();
         out = capture.text();
     }
     std::string expected;
-    for (int i = 0; i < kLines; ++i) expected += std::to_string(i) + "\n";
+    for (int i = 0; i < kLines; ++i)
+        expected += std::to_string(i) + "\n";
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kLines) << "lines lost";
     EXPECT_TRUE(out == expected) << "lines lost or out of order";
 }

@@ -56,6 +56,6 @@ TEST(OscReceiverAllocation, TheListenerDropsThePacketAndGoesOnListening) {
     ASSERT_EQ(got.size(), 1u) << "the listener stopped";
     EXPECT_EQ(got[0].getAddress(), "/after");
     EXPECT_FALSE(receiver.hasWaitingMessages());
-    EXPECT_EQ(text, "ofxOscReceiver: dropped packet from 127.0.0.1:" + std::to_string(sender.port()) +
-                        ": out of memory\n");
+    EXPECT_EQ(text,
+              "ofxOscReceiver: dropped packet from 127.0.0.1:" + std::to_string(sender.port()) + ": out of memory\n");
 }

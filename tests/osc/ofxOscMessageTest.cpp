@@ -13,9 +13,7 @@
 
 namespace {
 
-std::string boundsLine(int i) {
-    return "ofxOscMessage::getArgType: index " + std::to_string(i) + " out of bounds\n";
-}
+std::string boundsLine(int i) { return "ofxOscMessage::getArgType: index " + std::to_string(i) + " out of bounds\n"; }
 std::string line(const std::string& accessor, const std::string& text, int i) {
     return "ofxOscMessage:" + accessor + ": " + text + " for argument " + std::to_string(i) + "\n";
 }
@@ -24,7 +22,8 @@ std::string notLine(const std::string& accessor, const std::string& what, int i)
 }
 std::string times(int n, const std::string& s) {
     std::string out;
-    for (int k = 0; k < n; ++k) out += s;
+    for (int k = 0; k < n; ++k)
+        out += s;
     return out;
 }
 
@@ -165,7 +164,7 @@ TEST(OscMessage, CopyIsDeepSilentAndAppends) {
     ASSERT_EQ(dest.getNumArgs(), 8);
     EXPECT_EQ(dest.getArgAsString(0), "first");
     EXPECT_EQ(dest.getArgAsInt32(1), 1);
-    const ofxOscTypeCode types[] = {ofxOscTypeInt32, ofxOscTypeFloat,  ofxOscTypeString,
+    const ofxOscTypeCode types[] = {ofxOscTypeInt32, ofxOscTypeFloat, ofxOscTypeString,
                                     ofxOscTypeFloat, ofxOscTypeInt32, ofxOscTypeFloat};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(dest.getArgType(i + 2), types[i]) << i;

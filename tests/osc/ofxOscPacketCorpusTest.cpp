@@ -31,13 +31,13 @@ constexpr int kWordSize = 4;
 // table reads like a hex dump with a column per word.
 std::string words(std::initializer_list<const char*> list) {
     std::string out;
-    for (const char* w : list) out.append(w, kWordSize);
+    for (const char* w : list)
+        out.append(w, kWordSize);
     return out;
 }
 
 std::string bigEndian(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-            static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
 // `levels` bundles, each holding the next, around one message "/a".
@@ -102,14 +102,13 @@ TEST(OscPacketIntake, MalformedPacketsAreDroppedWholeWithoutAWord) {
         {"bad bundle tag", words({"#bun", "dlX\0", "\0\0\0\0", "\0\0\0\1"})},
         {"element size 2^32-4", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\xFF\xFF\xFF\xFC", "/a\0\0"})},
         {"element past the end", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\x10", "/a\0\0"})},
-        {"element size not a multiple of 4", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\x06", "/a\0\0", "\0\0\0\0"})},
+        {"element size not a multiple of 4",
+         words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\x06", "/a\0\0", "\0\0\0\0"})},
         {"empty element", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\0"})},
-        {"good message beside a bad one", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1",
-                                                 "\0\0\0\x08", "/ok\0", ",\0\0\0",
-                                                 "\0\0\0\x08", "/a\0\0", ",i\0\0"})},
-        {"bad message in a nested bundle", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1",
-                                                  "\0\0\0\x18", "#bun", "dle\0", "\0\0\0\0", "\0\0\0\1",
-                                                  "\0\0\0\x04", "/a\0x"})},
+        {"good message beside a bad one", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\x08", "/ok\0",
+                                                 ",\0\0\0", "\0\0\0\x08", "/a\0\0", ",i\0\0"})},
+        {"bad message in a nested bundle", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\x18", "#bun",
+                                                  "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\x04", "/a\0x"})},
         {"bundles nested too deeply", nestedBundles(kOfxOscMaxBundleDepth + 2)},
     };
     for (const PacketCase& c : cases) {
@@ -133,9 +132,9 @@ TEST(OscPacketIntake, WellFormedBorderlinePacketsAreKeptSilently) {
         {{"empty bundle", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1"})}, 0},
         {{"blob argument: message not stored", words({"/a\0\0", ",ib\0", "\0\0\0\1", "\0\0\0\x03", "xyz\0"})}, 0},
         {{"true/nil/array: message not stored", words({"/a\0\0", ",TN[", "i]\0\0", "\0\0\0\1"})}, 0},
-        {{"blob message beside a good one", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1",
-                                                   "\0\0\0\x0C", "/b\0\0", ",b\0\0", "\0\0\0\0",
-                                                   "\0\0\0\x08", "/ok\0", ",\0\0\0"})}, 1},
+        {{"blob message beside a good one", words({"#bun", "dle\0", "\0\0\0\0", "\0\0\0\1", "\0\0\0\x0C", "/b\0\0",
+                                                   ",b\0\0", "\0\0\0\0", "\0\0\0\x08", "/ok\0", ",\0\0\0"})},
+         1},
         {{"deepest nesting allowed", nestedBundles(kOfxOscMaxBundleDepth + 1)}, 1},
     };
     for (const auto& c : cases) {
@@ -159,7 +158,8 @@ TEST(OscPacketIntake, CheckedInCorpusReplaysSafely) {
     if (DIR* dir = opendir(OSC_CORPUS_DIR)) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0) files.push_back(name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0)
+                files.push_back(name);
         }
         closedir(dir);
     }

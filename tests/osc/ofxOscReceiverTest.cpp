@@ -39,7 +39,8 @@ int setupOnFreePort(ofxOscReceiver& receiver) {
             receiver.setup(port);
             return port;
         } catch (const std::runtime_error&) {
-            if (attempt == kBindAttempts) throw;
+            if (attempt == kBindAttempts)
+                throw;
         }
     }
 }
@@ -56,7 +57,8 @@ std::set<int> openDescriptors() {
     if (DIR* dir = opendir("/proc/self/fd")) {
         while (dirent* entry = readdir(dir)) {
             int fd = std::atoi(entry->d_name);
-            if (entry->d_name[0] != '.' && fd != dirfd(dir)) fds.insert(fd);
+            if (entry->d_name[0] != '.' && fd != dirfd(dir))
+                fds.insert(fd);
         }
         closedir(dir);
     }
@@ -77,7 +79,8 @@ TEST(OscReceiver, ThreeFloatsArriveWithTheSender) {
     ASSERT_TRUE(receiver.getNextMessage(&m));
     EXPECT_EQ(m.getAddress(), "/msaremote/accelerometer");
     ASSERT_EQ(m.getNumArgs(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(m.getArgType(i), ofxOscTypeFloat);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m.getArgType(i), ofxOscTypeFloat);
     EXPECT_EQ(m.getArgAsFloat(0), 0.1f);
     EXPECT_EQ(m.getArgAsFloat(1), -0.2f);
     EXPECT_EQ(m.getArgAsFloat(2), 0.98f);
@@ -90,8 +93,8 @@ TEST(OscReceiver, NestedBundlesArriveDepthFirstWithThePacketsSender) {
     ofxOscReceiver receiver;
     LoopbackSender sender(setupOnFreePort(receiver));
     sender.send((OscPacket() << osc::BeginBundle(1234) << osc::BeginMessage("/a") << 1 << osc::EndMessage
-                             << osc::BeginBundle() << osc::BeginMessage("/b") << 2 << osc::EndMessage
-                             << osc::EndBundle << osc::BeginMessage("/c") << 3 << osc::EndMessage << osc::EndBundle)
+                             << osc::BeginBundle() << osc::BeginMessage("/b") << 2 << osc::EndMessage << osc::EndBundle
+                             << osc::BeginMessage("/c") << 3 << osc::EndMessage << osc::EndBundle)
                     .bytes());
 
     auto got = takeMessages(receiver, 3);
@@ -251,10 +254,9 @@ TEST(OscReceiver, MalformedDatagramIsDroppedWithOneLineAndListeningGoesOn) {
     std::string err = capture.text();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].getAddress(), "/good");
-    EXPECT_EQ(err.rfind("ofxOscReceiver: dropped malformed packet from 127.0.0.1:" +
-                            std::to_string(sender.port()) + ": ",
-                        0),
-              0u)
+    EXPECT_EQ(
+        err.rfind("ofxOscReceiver: dropped malformed packet from 127.0.0.1:" + std::to_string(sender.port()) + ": ", 0),
+        0u)
         << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(receiver.hasWaitingMessages());
@@ -273,9 +275,12 @@ TEST(OscReceiver, FailingRunLoopStillLetsShutdownReturn) {
     int pipeWriteFd = -1;
     for (int fd : openDescriptors()) {
         struct stat st;
-        if (before.count(fd) || fstat(fd, &st) != 0) continue;
-        if (S_ISSOCK(st.st_mode)) socketFd = fd;
-        if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) pipeWriteFd = fd;
+        if (before.count(fd) || fstat(fd, &st) != 0)
+            continue;
+        if (S_ISSOCK(st.st_mode))
+            socketFd = fd;
+        if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY)
+            pipeWriteFd = fd;
     }
     ASSERT_GE(socketFd, 0);
     ASSERT_GE(pipeWriteFd, 0);
@@ -307,7 +312,8 @@ TEST(OscReceiver, AFloodOfBadDatagramsWritesOneLineASecondAndThenTheirCount) {
     LoopbackSender sender(setupOnFreePort(receiver));
     StderrPipe err;
     constexpr int kFlood = 100;  // fits the socket's buffer: none is lost
-    for (int i = 0; i < kFlood; ++i) sender.send(kHugeBundleElement);
+    for (int i = 0; i < kFlood; ++i)
+        sender.send(kHugeBundleElement);
     ASSERT_TRUE(sendUntilQueued(sender, receiver, oscMessage("/good")));
     std::string text = err.read();
     EXPECT_EQ(lineCount(text), 1) << text;
@@ -331,8 +337,10 @@ TEST(OscReceiver, WithStandardErrorStuckMessagesStillArriveAndShutdownKeepsItsPr
     LoopbackSender sender(setupOnFreePort(*receiver));
     StderrPipe err;
     err.fill();
-    for (int i = 0; i < 2000; ++i) sender.send(kHugeBundleElement);
-    ASSERT_TRUE(sendUntilQueued(sender, *receiver, oscMessage("/still", 1))) << "the listener is stuck on standard error";
+    for (int i = 0; i < 2000; ++i)
+        sender.send(kHugeBundleElement);
+    ASSERT_TRUE(sendUntilQueued(sender, *receiver, oscMessage("/still", 1)))
+        << "the listener is stuck on standard error";
     ofxOscMessage m;
     ASSERT_TRUE(receiver->getNextMessage(&m));
     EXPECT_EQ(m.getAddress(), "/still");
@@ -350,7 +358,8 @@ TEST(OscReceiver, AFullQueueDropsItsOldestPacketsWholeForANewOneAndSaysSo) {
     auto numbered = [](int first, int count) {
         OscPacket packet;
         packet << osc::BeginBundleImmediate;
-        for (int i = first; i < first + count; ++i) packet << osc::BeginMessage("/n") << i << osc::EndMessage;
+        for (int i = first; i < first + count; ++i)
+            packet << osc::BeginMessage("/n") << i << osc::EndMessage;
         packet << osc::EndBundle;
         return packet.bytes();
     };
@@ -383,6 +392,8 @@ TEST(OscReceiver, AFullQueueDropsItsOldestPacketsWholeForANewOneAndSaysSo) {
                                                                                  "the rest of the first bundle";
     }
     EXPECT_FALSE(receiver.hasWaitingMessages());
-    EXPECT_EQ(capture.text(), "ofxOscReceiver: queue full: dropped 1 waiting packet(s), oldest first, for one from "
-                              "127.0.0.1:" + std::to_string(sender.port()) + "\n");
+    EXPECT_EQ(capture.text(),
+              "ofxOscReceiver: queue full: dropped 1 waiting packet(s), oldest first, for one from "
+              "127.0.0.1:" +
+                  std::to_string(sender.port()) + "\n");
 }

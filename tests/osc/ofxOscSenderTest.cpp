@@ -76,7 +76,8 @@ void waitUntilListening(ofxOscSender& sender, Oscdump& dump) {
     ASSERT_TRUE(pollUntil([&] {
         sender.sendMessage(message("/ready"));
         return dump.printed("/ready ");
-    })) << "oscdump never printed /ready: " << dump.text();
+    })) << "oscdump never printed /ready: "
+        << dump.text();
 }
 
 }  // namespace
@@ -159,15 +160,23 @@ TEST(OscSender, EveryFailureAnswersFalseWithItsReasonAndALine) {
         {"unknown host", [&](ofxOscSender& s) { return s.setup("no-such-host.invalid", port); }, "cannot find host"},
         {"port 0", [&](ofxOscSender& s) { return s.setup("127.0.0.1", 0); }, "not between 1 and 65535"},
         {"port 65536", [&](ofxOscSender& s) { return s.setup("127.0.0.1", 65536); }, "not between 1 and 65535"},
-        {"send before setup", [&](ofxOscSender& s) { return s.sendMessage(message("/a")); }, "before a successful setup"},
-        {"send after a failed setup",
-         [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && !s.setup("nowhere.invalid", port) && s.sendMessage(message("/a")); },
+        {"send before setup", [&](ofxOscSender& s) { return s.sendMessage(message("/a")); },
          "before a successful setup"},
-        {"address without a slash", [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendMessage(message("speed")); }, "does not start with '/'"},
+        {"send after a failed setup",
+         [&](ofxOscSender& s) {
+             return s.setup("127.0.0.1", port) && !s.setup("nowhere.invalid", port) && s.sendMessage(message("/a"));
+         },
+         "before a successful setup"},
+        {"address without a slash",
+         [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendMessage(message("speed")); },
+         "does not start with '/'"},
         {"address in a nested bundle",
-         [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendBundle(unaddressedInside); }, "does not start with '/'"},
-        {"oversized message", [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendMessage(huge); }, "larger than 65507 bytes"},
-        {"oversized bundle", [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendBundle(hugeBundle); }, "larger than 65507 bytes"},
+         [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendBundle(unaddressedInside); },
+         "does not start with '/'"},
+        {"oversized message", [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendMessage(huge); },
+         "larger than 65507 bytes"},
+        {"oversized bundle", [&](ofxOscSender& s) { return s.setup("127.0.0.1", port) && s.sendBundle(hugeBundle); },
+         "larger than 65507 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,7 +50,9 @@ protected:
                                          Poco::Net::Context::VERIFY_NONE)) {}
     ~PageServerTest() override { std::fclose(logFile_); }
 
-    Poco::Net::HTTPSClientSession session() { return Poco::Net::HTTPSClientSession("127.0.0.1", static_cast<Poco::UInt16>(server_.port()), client_); }
+    Poco::Net::HTTPSClientSession session() {
+        return Poco::Net::HTTPSClientSession("127.0.0.1", static_cast<Poco::UInt16>(server_.port()), client_);
+    }
 
     // Status and body of a GET (or another method).
     std::pair<int, std::string> get(const std::string& uri, HTTPResponse* headers = nullptr,
@@ -61,7 +63,8 @@ protected:
         HTTPResponse response;
         std::string body;
         Poco::StreamCopier::copyToString(s.receiveResponse(response), body);
-        if (headers != nullptr) *headers = response;
+        if (headers != nullptr)
+            *headers = response;
         return {response.getStatus(), body};
     }
 
@@ -87,7 +90,8 @@ protected:
         try {
             for (;;) {
                 const int n = socket.receiveFrame(buffer, sizeof buffer, flags);
-                if (n == 0 || (flags & WebSocket::FRAME_OP_BITMASK) == WebSocket::FRAME_OP_CLOSE) return true;
+                if (n == 0 || (flags & WebSocket::FRAME_OP_BITMASK) == WebSocket::FRAME_OP_CLOSE)
+                    return true;
             }
         } catch (const Poco::TimeoutException&) {
             return false;
@@ -103,7 +107,8 @@ protected:
         return pollUntil([&] {
             for (const auto& p : sink_.waitFor(0)) {
                 for (const ofxOscMessage& m : decodePacket(p)) {
-                    if (matches(m)) return true;
+                    if (matches(m))
+                        return true;
                 }
             }
             return false;
@@ -136,7 +141,8 @@ protected:
 }  // namespace
 
 TEST_F(PageServerTest, WithoutTheTokenEverythingIs403AndLoggedWithoutTheGuess) {
-    for (const std::string& uri : std::vector<std::string>{"/", "/?t=", "/?t=0123456789abcdef0123456789abcdee", "/ws", "/favicon.ico",
+    for (const std::string& uri :
+         std::vector<std::string>{"/", "/?t=", "/?t=0123456789abcdef0123456789abcdee", "/ws", "/favicon.ico",
                                   "/?t=" + kToken.substr(0, 31), "/?token=" + kToken, "/?t=%zz"}) {
         EXPECT_EQ(get(uri).first, 403) << uri;
     }
@@ -173,11 +179,13 @@ TEST_F(PageServerTest, AHeadSentAByteARecordIsReadWhole) {
     socket.setNoDelay(true);
     socket.setReceiveTimeout(Poco::Timespan(10, 0));
     const std::string head = "GET /?t=" + kToken + " HTTP/1.1\r\nHost: x\r\n\r\n";
-    for (const char byte : head) socket.sendBytes(&byte, 1);
+    for (const char byte : head)
+        socket.sendBytes(&byte, 1);
     std::string answer;
     char buffer[4096];
     try {
-        for (int n; (n = socket.receiveBytes(buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+        for (int n; (n = socket.receiveBytes(buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(n));
     } catch (const Poco::Exception&) {
         // The server ends with a TLS close and a TCP one; either is the end.
     }
@@ -204,7 +212,9 @@ TEST_F(PageServerTest, BadFramesAreDroppedAndCountedTheClientGoesOn) {
     sendText(*socket, "t 7 0.125 0.25");
     EXPECT_TRUE(sketchGotCursorAt(0.125f, 0.25f));
     const std::string log = logText();
-    EXPECT_NE(log.find("dropped a frame from 127.0.0.1 (touch position not a number in 0..1), 1 so far"), std::string::npos) << log;
+    EXPECT_NE(log.find("dropped a frame from 127.0.0.1 (touch position not a number in 0..1), 1 so far"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("(unknown record), 2 so far"), std::string::npos) << log;
     EXPECT_NE(log.find("(not a single text frame), 3 so far"), std::string::npos) << log;
 }
@@ -234,7 +244,8 @@ TEST_F(PageServerTest, AFloodOrAStreamOfBadFramesClosesTheClient) {
         const std::size_t logged = logText().size();
         auto socket = openSocket();
         try {
-            for (int i = 0; i < 2000; ++i) socket->sendFrame(frame, static_cast<int>(std::strlen(frame)), flags);
+            for (int i = 0; i < 2000; ++i)
+                socket->sendFrame(frame, static_cast<int>(std::strlen(frame)), flags);
         } catch (const Poco::Exception&) {
             // The server may close while we still send.
         }
@@ -257,7 +268,8 @@ TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
     raw.setReceiveTimeout(Poco::Timespan(10, 0));
     std::string reply;
     char c = 0;
-    while (reply.find("\r\n\r\n") == std::string::npos && raw.receiveBytes(&c, 1) == 1) reply += c;
+    while (reply.find("\r\n\r\n") == std::string::npos && raw.receiveBytes(&c, 1) == 1)
+        reply += c;
     ASSERT_EQ(reply.rfind("HTTP/1.1 101", 0), 0u) << reply;
     const unsigned char partial[] = {0x81, 0x80 | 100, 1, 2, 3, 4, 't', ' ', '1', ' ', '0', '.', '5', ' ', '0', '.'};
     raw.sendBytes(partial, sizeof partial);
@@ -272,7 +284,8 @@ TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
     char buffer[64];
     int n = 1;
     try {
-        while ((n = raw.receiveBytes(buffer, sizeof buffer)) > 0) rest.append(buffer, static_cast<std::size_t>(n));
+        while ((n = raw.receiveBytes(buffer, sizeof buffer)) > 0)
+            rest.append(buffer, static_cast<std::size_t>(n));
     } catch (const Poco::TimeoutException&) {
         n = 1;
     } catch (const Poco::Exception&) {
@@ -304,7 +317,8 @@ TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {
 
 TEST_F(PageServerTest, AClosingPageGetsAClosingFrameBackAndFreesItsPlace) {
     std::vector<std::unique_ptr<WebSocket>> phones;
-    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i) phones.push_back(openSocket());
+    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i)
+        phones.push_back(openSocket());
     EXPECT_THROW(openSocket(), Poco::Net::WebSocketException) << "a ninth phone";
     phones[0]->shutdown(WebSocket::WS_NORMAL_CLOSE);
     char buffer[16];
@@ -313,7 +327,8 @@ TEST_F(PageServerTest, AClosingPageGetsAClosingFrameBackAndFreesItsPlace) {
     EXPECT_EQ(flags & WebSocket::FRAME_OP_BITMASK, WebSocket::FRAME_OP_CLOSE);
     ASSERT_EQ(n, 2);
     EXPECT_EQ((static_cast<unsigned char>(buffer[0]) << 8) | static_cast<unsigned char>(buffer[1]),
-              WebSocket::WS_NORMAL_CLOSE) << "the page's own code, echoed";
+              WebSocket::WS_NORMAL_CLOSE)
+        << "the page's own code, echoed";
     EXPECT_TRUE(pollUntil([&] {
         try {
             phones[0] = openSocket();
@@ -335,7 +350,8 @@ TEST_F(PageServerTest, SilentPhonesAreFoundAndTheirPlacesFreedPhonesThatAnswerSt
     const std::string uri = "/ws?t=" + kToken;
     auto answering = openSocket(uri, quick.port());
     std::vector<std::unique_ptr<WebSocket>> silent;
-    for (std::size_t i = 1; i < PageServerLimits::kMaxPhones; ++i) silent.push_back(openSocket(uri, quick.port()));
+    for (std::size_t i = 1; i < PageServerLimits::kMaxPhones; ++i)
+        silent.push_back(openSocket(uri, quick.port()));
     EXPECT_THROW(openSocket(uri, quick.port()), Poco::Net::WebSocketException) << "a ninth phone";
 
     // One phone answers every ping (as browsers do) for several silence
@@ -357,7 +373,8 @@ TEST_F(PageServerTest, SilentPhonesAreFoundAndTheirPlacesFreedPhonesThatAnswerSt
     }
     EXPECT_GE(pings, 2);
     EXPECT_TRUE(logSays("closed 127.0.0.1: silent for 1.5 s")) << logText();
-    for (auto& s : silent) EXPECT_TRUE(closedByServer(*s));
+    for (auto& s : silent)
+        EXPECT_TRUE(closedByServer(*s));
     EXPECT_NO_THROW(silent[0] = openSocket(uri, quick.port())) << "the ninth phone still turned away";
     sendText(*answering, "t 3 0.375 0.5");
     EXPECT_TRUE(sketchGotCursorAt(0.375f, 0.5f)) << "the phone that answered was closed";

@@ -23,13 +23,13 @@ namespace {
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
-    void operator()(T* p) const {
-        Free(p); }
-    };
+    void operator()(T* p) const { Free(p); }
+};
 
 std::unique_ptr<X509, Deleter<X509, X509_free>> readCertificate(const std::string& path) {
     std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> bio(BIO_new_file(path.c_str(), "r"));
-    return std::unique_ptr<X509, Deleter<X509, X509_free>>(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    return std::unique_ptr<X509, Deleter<X509, X509_free>>(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)
+                                                               : nullptr);
 }
 
 std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>> readKey(const std::string& path) {
@@ -186,7 +186,8 @@ TEST(SelfSignedCertificate, APairThatWillNotDoIsReplacedAndSaysWhy) {
 }
 
 TEST(SelfSignedCertificate, NamesOnlyHostNamesThatAreDnsNames) {
-    EXPECT_EQ(certificateNamesFor("10.0.0.2", "studio-pc.local").hostNames, std::vector<std::string>{"studio-pc.local"});
+    EXPECT_EQ(certificateNamesFor("10.0.0.2", "studio-pc.local").hostNames,
+              std::vector<std::string>{"studio-pc.local"});
     for (const char* bad : {"", "-x", "two words", "caf\xc3\xa9", "a_b"}) {
         EXPECT_TRUE(certificateNamesFor("10.0.0.2", bad).hostNames.empty()) << bad;
     }

@@ -41,9 +41,8 @@ int sessionAt(const std::vector<char>& packet, float x, float y) {
 // The bridge forgets a closed page on its sender thread: polls until a place
 // is free again.
 bool pollUntilOpens(RemoteBridge& bridge) {
-    return pollUntil([&] {
-        return bridge.open("again").has_value(); });
-    }
+    return pollUntil([&] { return bridge.open("again").has_value(); });
+}
 
 // A sketch that does not take its datagrams: every send blocks until
 // released; what was sent is kept.
@@ -143,8 +142,8 @@ TEST(RemoteBridge, OnlyMovedFingersAreSetAndLiftedOnesLeaveAlive) {
     EXPECT_EQ(moved[2].rfind("/tuio/2Dcur set 1 0.6 0.5 ", 0), 0u) << moved[2];
     EXPECT_GT(decodePacket(packets[1])[2].getArgAsFloat(4), 0.0f) << "x velocity of a finger moving right";
     EXPECT_EQ(moved[3], "/tuio/2Dcur fseq 2");
-    EXPECT_EQ(texts(packets[2]), (std::vector<std::string>{"/tuio/2Dcur source phone-remote:1@p",
-                                                           "/tuio/2Dcur alive 2", "/tuio/2Dcur fseq 3"}));
+    EXPECT_EQ(texts(packets[2]), (std::vector<std::string>{"/tuio/2Dcur source phone-remote:1@p", "/tuio/2Dcur alive 2",
+                                                           "/tuio/2Dcur fseq 3"}));
 }
 
 TEST(RemoteBridge, EachPageAndEachNewFingerGetsItsOwnSessionId) {
@@ -253,9 +252,8 @@ TEST(RemoteBridge, AClearRequestedJustBeforeThePageClosesStillGoesOut) {
     bridge.clear(*page);
     bridge.close(*page);
     sink.release();
-    EXPECT_TRUE(pollUntil([&] {
-        return sink.sent("/particles/clear"); }));
-    }
+    EXPECT_TRUE(pollUntil([&] { return sink.sent("/particles/clear"); }));
+}
 
 TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
     // Far more updates than frames can go in the time: the sketch gets fewer
@@ -339,8 +337,10 @@ TEST(OutgoingFramePacer, HoldsSendsToOnePerPeriod) {
     const struct {
         std::chrono::milliseconds after;
         bool mayGo;
-    } cases[] = {{std::chrono::milliseconds(0), false}, {std::chrono::milliseconds(15), false},
-                 {std::chrono::milliseconds(16), true}, {std::chrono::milliseconds(500), true}};
+    } cases[] = {{std::chrono::milliseconds(0), false},
+                 {std::chrono::milliseconds(15), false},
+                 {std::chrono::milliseconds(16), true},
+                 {std::chrono::milliseconds(500), true}};
     for (const auto& c : cases) {
         EXPECT_EQ(pacer.mayGo(t0 + c.after), c.mayGo) << c.after.count() << " ms";
     }

@@ -35,9 +35,7 @@ TEST(RemoteInput, ReadsEveryFingerInOrder) {
     EXPECT_FLOAT_EQ(list[1].y, 0.0f);
 }
 
-TEST(RemoteInput, NoFingersIsAllLifted) {
-    EXPECT_TRUE(std::get<TouchList>(parseRemoteFrame("t")).touches.empty());
-}
+TEST(RemoteInput, NoFingersIsAllLifted) { EXPECT_TRUE(std::get<TouchList>(parseRemoteFrame("t")).touches.empty()); }
 
 TEST(RemoteInput, ReadsAMotionReadingAndTheScreenAngle) {
     const MotionReading m = std::get<MotionReading>(parseRemoteFrame("m -1.5 2 9.81 270"));
@@ -50,7 +48,8 @@ TEST(RemoteInput, ReadsAMotionReadingAndTheScreenAngle) {
 TEST(RemoteInput, ReadsAClearRequest) { EXPECT_TRUE(std::holds_alternative<ClearRequest>(parseRemoteFrame("c"))); }
 
 TEST(RemoteInput, TakesTheLargestFrames) {
-    EXPECT_EQ(std::get<TouchList>(parseRemoteFrame(touchesOf(PageServerLimits::kMaxTouchesPerPage))).touches.size(), PageServerLimits::kMaxTouchesPerPage);
+    EXPECT_EQ(std::get<TouchList>(parseRemoteFrame(touchesOf(PageServerLimits::kMaxTouchesPerPage))).touches.size(),
+              PageServerLimits::kMaxTouchesPerPage);
     EXPECT_NO_THROW(std::get<MotionReading>(parseRemoteFrame("m -200 200 0 0")));
 }
 

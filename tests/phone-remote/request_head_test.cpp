@@ -18,8 +18,8 @@ TEST(RequestHead, TheTokenComesOnlyFromTheQuerysT) {
         {"GET /t=abc HTTP/1.1\r\n", "GET", "/t=abc", ""},
         {"GET /?tt=abc HTTP/1.1\r\n", "GET", "/", ""},
         {"POST /?t=abc HTTP/1.1\r\n", "POST", "/", "abc"},
-        {"GET /?t=abc\r\n", "", "", ""},           // no version
-        {"GET /?t=abc HTTP/2\r\n", "", "", ""},    // not HTTP/1
+        {"GET /?t=abc\r\n", "", "", ""},         // no version
+        {"GET /?t=abc HTTP/2\r\n", "", "", ""},  // not HTTP/1
         {"GARBAGE\r\n", "", "", ""},
     };
     for (const auto& c : cases) {

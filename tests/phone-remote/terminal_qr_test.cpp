@@ -45,8 +45,8 @@ std::vector<std::vector<bool>> readBack(const std::string& drawing) {
 
 TEST(TerminalQr, DrawsTheCodeWithItsQuietZone) {
     const std::string url = "https://192.168.1.20:8443/?t=3f9c0123456789abcdef0123456789ab";
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString(url.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1),
-                                                         &QRcode_free);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeString(url.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), &QRcode_free);
     ASSERT_TRUE(code);
     const int width = code->width;
     const auto rows = readBack(terminalQr(url, false));
@@ -56,8 +56,8 @@ TEST(TerminalQr, DrawsTheCodeWithItsQuietZone) {
         ASSERT_EQ(static_cast<int>(rows[static_cast<std::size_t>(y)].size()), side) << "row " << y;
         for (int x = 0; x < side; ++x) {
             const int mx = x - kQuietZone, my = y - kQuietZone;
-            const bool expected = mx >= 0 && my >= 0 && mx < width && my < width &&
-                                  (code->data[my * width + mx] & 1) != 0;
+            const bool expected =
+                mx >= 0 && my >= 0 && mx < width && my < width && (code->data[my * width + mx] & 1) != 0;
             ASSERT_EQ(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], expected) << x << "," << y;
         }
     }
@@ -76,6 +76,4 @@ TEST(TerminalQr, ColourPinsBlackOnWhiteOnEveryLine) {
     EXPECT_GT(count, 10);
 }
 
-TEST(TerminalQr, TextTooLongForACodeDrawsNothing) {
-    EXPECT_EQ(terminalQr(std::string(4000, 'a'), false), "");
-}
+TEST(TerminalQr, TextTooLongForACodeDrawsNothing) { EXPECT_EQ(terminalQr(std::string(4000, 'a'), false), ""); }

@@ -16,7 +16,7 @@ using show::RecordKind;
 
 namespace {
 
-constexpr std::size_t kFirstBlock = 24;               // magic 8, version 2, seed 4, size 8, count 2
+constexpr std::size_t kFirstBlock = 24;                 // magic 8, version 2, seed 4, size 8, count 2
 constexpr std::size_t kFirstPayload = kFirstBlock + 5;  // kind 1, length 4
 
 }  // namespace
@@ -148,7 +148,8 @@ const BadFile kBadFiles[] = {
     {"Text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; }, 0, "not a particles recording"},
     {"CutInTheMagic", [] { return prefix(3); }, 3, "ends inside its header (the magic)"},
     {"CutBeforeTheVersion", [] { return prefix(9); }, 8, "(the version)"},
-    {"NewerVersion", [] { return withByte(sample(), 8, 2); }, 8, "newer particles: format version 2, this one reads version 1"},
+    {"NewerVersion", [] { return withByte(sample(), 8, 2); }, 8,
+     "newer particles: format version 2, this one reads version 1"},
     {"MuchNewerVersion", [] { return withByte(sample(), 9, 1); }, 8, "format version 257"},
     {"VersionZero", [] { return withByte(sample(), 8, 0); }, 8, "format version 0 does not exist"},
     {"CutInTheSeed", [] { return prefix(12); }, 10, "(the seed)"},
@@ -166,9 +167,10 @@ const BadFile kBadFiles[] = {
      kFirstBlock + 9, "holds no frame"},
     {"FlippedByteInAFrame", [] { return withByte(sample(), kFirstPayload + 2, 0x55); }, kFirstBlock,
      "frame 0 does not match its checksum"},
-    {"FlippedChecksum", [] { return withByte(sample(), kFirstPayload + sampleFrameRecords(0).size(), 0); },
-     kFirstBlock, "does not match its checksum"},
-    {"UnknownBlockKind", [] { return withByte(sample(), kFirstBlock, 'X'); }, kFirstBlock, "unknown block kind 88 after frame 0"},
+    {"FlippedChecksum", [] { return withByte(sample(), kFirstPayload + sampleFrameRecords(0).size(), 0); }, kFirstBlock,
+     "does not match its checksum"},
+    {"UnknownBlockKind", [] { return withByte(sample(), kFirstBlock, 'X'); }, kFirstBlock,
+     "unknown block kind 88 after frame 0"},
     {"BlockLongerThanAnyFrame",
      [] {
          Bytes b = Encoder::fileStart(header());

@@ -1,7 +1,7 @@
 // The recording writer: what it writes reads back; a full disk and a disk
 // that stops taking bytes end the recording with one line, never the frame
 // loop, and the file plays up to its last whole frame.
-#include <fcntl.h>     // Required for: open()
+#include <fcntl.h>  // Required for: open()
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // Required for: mkfifo()
 #include <unistd.h>    // Required for: read(), close(), unlink()

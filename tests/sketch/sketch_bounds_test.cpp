@@ -58,11 +58,10 @@ TEST(SketchTrailLimitTest, AnUpdateKeepsOnlyTheNewestPointsInTheirOrder) {
         int dragged;
         size_t kept;
     } cases[] = {
-        {0, 50, 50},   // no limit: the classic trail
-        {3, 50, 3},    // a burst far over the limit goes in one update
-        {3, 3, 3},     // exactly at the limit: nothing goes
-        {3, 4, 3},
-        {100, 50, 50},
+        {0, 50, 50},  // no limit: the classic trail
+        {3, 50, 3},   // a burst far over the limit goes in one update
+        {3, 3, 3},    // exactly at the limit: nothing goes
+        {3, 4, 3},   {100, 50, 50},
     };
     for (const Case& c : cases) {
         testApp app;

@@ -67,7 +67,7 @@ TEST_F(SketchDrawTest, TrailCirclesTakeTheirColourFromThePointBefore) {
         Rgb secondCircle;
     } cases[] = {
         {100.0f, Rgb{100, 25, 0}},
-        {-3.5f, Rgb{0, 0, 0}},    // above the top edge: both components clamp to 0
+        {-3.5f, Rgb{0, 0, 0}},       // above the top edge: both components clamp to 0
         {600.0f, Rgb{255, 150, 0}},  // red saturates from y 255
     };
     for (const Case& c : cases) {

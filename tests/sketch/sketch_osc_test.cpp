@@ -44,7 +44,8 @@ template <typename MakeMessage>
 std::string bundleOf(int first, int count, MakeMessage message) {
     OscPacket packet;
     packet << osc::BeginBundleImmediate;
-    for (int i = first; i < first + count; ++i) message(packet, i);
+    for (int i = first; i < first + count; ++i)
+        message(packet, i);
     packet << osc::EndBundle;
     return packet.bytes();
 }
@@ -55,8 +56,7 @@ void cursorSet(OscPacket& packet, int id) {
 }
 
 void tiltReading(OscPacket& packet, int x) {
-    packet << osc::BeginMessage("/msaremote/accelerometer") << static_cast<float>(x) << 0.0f << 0.0f
-           << osc::EndMessage;
+    packet << osc::BeginMessage("/msaremote/accelerometer") << static_cast<float>(x) << 0.0f << 0.0f << osc::EndMessage;
 }
 
 class SketchOscTest : public ::testing::Test {
@@ -171,8 +171,7 @@ TEST_F(SketchOscTest, AShortAccelerometerMessageZeroesTheMissingValueWithTheMode
     EXPECT_EQ(out, "0.5 0.25 0\n");
     EXPECT_EQ(app.accel[2], 0.0f);
     EXPECT_NE(err.find("ofxOscMessage::getArgType: index 2 out of bounds\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("ofxOscMessage:getArgAsFloat: error: argument 2 is not a number\n"), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("ofxOscMessage:getArgAsFloat: error: argument 2 is not a number\n"), std::string::npos) << err;
 }
 
 TEST_F(SketchOscTest, ANonFiniteOrOverflowingTiltIsEchoedAsReceivedAndOtherwiseIgnoredWhole) {
@@ -236,7 +235,8 @@ TEST_F(SketchOscTest, AnUpdateWorksThroughAtMostItsLimitOldestFirstAndLeavesTheR
     // Each update echoes the readings it took, x numbering them.
     auto readingsFrom = [](int first, int count) {
         std::ostringstream lines;
-        for (int x = first; x < first + count; ++x) lines << x << " 0 0\n";
+        for (int x = first; x < first + count; ++x)
+            lines << x << " 0 0\n";
         return lines.str();
     };
     for (int taken = 0; taken < queued; taken += limit) {
@@ -252,11 +252,8 @@ TEST_F(SketchOscTest, AnUpdateWorksThroughAtMostItsLimitOldestFirstAndLeavesTheR
 TEST_F(SketchOscTest, TheClearRequestActsLikeAMousePressAndOnlyWithoutArguments) {
     app.mouseDragged(100, 100, 0);
     const std::string ignored[] = {
-        oscMessage("/particles/clear", 1),
-        oscMessage("/particles/clear", 0.0f),
-        oscMessage("/particles/clear", "now"),
-        oscMessage("/particles/Clear"),
-        oscMessage("/particles/clear/"),
+        oscMessage("/particles/clear", 1), oscMessage("/particles/clear", 0.0f), oscMessage("/particles/clear", "now"),
+        oscMessage("/particles/Clear"),    oscMessage("/particles/clear/"),
     };
     for (const std::string& p : ignored) {
         auto [out, err] = deliver(p);

@@ -106,12 +106,8 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
                 vertex(p, i);
                 break;
             case GL_DRAW_PIXEL_TOKEN:
-            case GL_COPY_PIXEL_TOKEN:
-                vertex(p, i);
-                break;
-            case GL_PASS_THROUGH_TOKEN:
-                ++i;
-                break;
+            case GL_COPY_PIXEL_TOKEN: vertex(p, i); break;
+            case GL_PASS_THROUGH_TOKEN: ++i; break;
             default:
                 i = used;  // unknown token: stop rather than misread
                 break;

@@ -21,9 +21,7 @@ public:
         ofSetupGraphicDefaults();
         setReportedSize(w, h);
     }
-    ofPoint getWindowSize() override {
-        return ofPoint(static_cast<float>(width_), static_cast<float>(height_), 0.0f);
-    }
+    ofPoint getWindowSize() override { return ofPoint(static_cast<float>(width_), static_cast<float>(height_), 0.0f); }
     // What getWindowSize reports from now on; the real window keeps its size.
     void setReportedSize(int w, int h) {
         width_ = w;

@@ -44,8 +44,7 @@ LoopbackSender::~LoopbackSender() { close(fd_); }
 
 bool LoopbackSender::send(const char* data, std::size_t size) {
     const sockaddr_in to = loopback(destinationPort_);
-    return sendto(fd_, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
-           static_cast<ssize_t>(size);
+    return sendto(fd_, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) == static_cast<ssize_t>(size);
 }
 
 void sendToLoopback(int port, const std::string& bytes) { LoopbackSender(port).send(bytes); }

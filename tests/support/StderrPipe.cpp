@@ -10,7 +10,8 @@
 StderrPipe::StderrPipe(int fd) : fd_(fd) {
     std::fflush(stderr);
     std::fflush(stdout);
-    if (pipe(fds_) != 0) throw std::runtime_error("pipe");
+    if (pipe(fds_) != 0)
+        throw std::runtime_error("pipe");
     fcntl(fds_[0], F_SETFL, O_NONBLOCK);
     saved_ = dup(fd_);
     dup2(fds_[1], fd_);
@@ -37,6 +38,7 @@ std::string StderrPipe::read() {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fds_[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    while ((n = ::read(fds_[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
     return text;
 }

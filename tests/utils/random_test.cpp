@@ -72,9 +72,7 @@ TEST(RandomTest, BoundsInEitherOrderGiveTheSameNumber) {
 TEST(RandomTest, ZeroDrawGivesExactlyTheLowBound) {
     seekRand(kSeedForZero, kDrawsBeforeZero);
     ASSERT_EQ(rand(), 0) << "this libc's rand() differs from glibc's";
-    const struct {
-        float a, b, low;
-    } cases[] = {{0, 1, 0}, {-10, 10, -10}, {7.5f, -2.25f, -2.25f}};
+    const struct { float a, b, low; } cases[] = {{0, 1, 0}, {-10, 10, -10}, {7.5f, -2.25f, -2.25f}};
     for (const auto& c : cases) {
         seekRand(kSeedForZero, kDrawsBeforeZero);
         EXPECT_EQ(ofRandom(c.a, c.b), c.low) << c.a << " " << c.b;
@@ -84,9 +82,7 @@ TEST(RandomTest, ZeroDrawGivesExactlyTheLowBound) {
 TEST(RandomTest, LargestDrawsReachTheHighBoundExactly) {
     seekRand(kSeedForTop, kDrawsBeforeTop);
     ASSERT_EQ(rand(), kTopValue) << "this libc's rand() differs from glibc's";
-    const struct {
-        float a, b, high;
-    } cases[] = {{0, 1, 1}, {-10, 10, 10}, {10, -10, 10}};
+    const struct { float a, b, high; } cases[] = {{0, 1, 1}, {-10, 10, 10}, {10, -10, 10}};
     for (const auto& c : cases) {
         seekRand(kSeedForTop, kDrawsBeforeTop);
         EXPECT_EQ(ofRandom(c.a, c.b), c.high) << c.a << " " << c.b;

@@ -24,13 +24,13 @@ TEST(ToStringTest, FixedPointWithTheGivenDecimals) {
     } cases[] = {
         {1234.5678, 2, "1234.57"},
         {7.0, 3, "7.000"},
-        {7.6, 0, "8"},  // no decimal point at precision 0
+        {7.6, 0, "8"},         // no decimal point at precision 0
         {-0.004, 2, "-0.00"},  // rounds to zero but keeps its sign
-        {0.0, 4, "0.0000"},  // the sketch's mouse read-out
+        {0.0, 4, "0.0000"},    // the sketch's mouse read-out
         {12.0, 4, "12.0000"},
-        {2.5, 0, "2"},  // ties go to even, as the standard conversion rounds
+        {2.5, 0, "2"},                         // ties go to even, as the standard conversion rounds
         {1e20, 1, "100000000000000000000.0"},  // never an exponent
-        {0.1f, 10, "0.1000000015"},  // a float argument is widened first
+        {0.1f, 10, "0.1000000015"},            // a float argument is widened first
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ofToString(c.value, c.precision), c.text) << c.value << " @" << c.precision;

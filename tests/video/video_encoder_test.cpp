@@ -92,10 +92,11 @@ TEST(VideoEncoder, WritesH264InMp4ThatFfprobeReadsBackFrameForFrame) {
     ASSERT_EQ(encoder.finish(), "");
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"show.mp4"}));
 
-    const std::string probe = run(
-        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-        "stream=codec_name,width,height,pix_fmt,nb_read_frames,avg_frame_rate:format=duration "
-        "-of default=noprint_wrappers=1 '" + out + "'");
+    const std::string probe =
+        run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+            "stream=codec_name,width,height,pix_fmt,nb_read_frames,avg_frame_rate:format=duration "
+            "-of default=noprint_wrappers=1 '" +
+            out + "'");
     EXPECT_NE(probe.find("codec_name=h264\n"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=64\n"), std::string::npos) << probe;
     EXPECT_NE(probe.find("height=48\n"), std::string::npos) << probe;
@@ -117,8 +118,7 @@ TEST(VideoEncoder, WritesAPngSequenceThatDecodesToTheFramesGiven) {
     for (int i = 0; i < 3; ++i) {
         char name[32];
         snprintf(name, sizeof name, "/%04d.png", i);
-        const std::string decoded =
-            run("ffmpeg -v error -i '" + dir + name + "' -f rawvideo -pix_fmt rgba -");
+        const std::string decoded = run("ffmpeg -v error -i '" + dir + name + "' -f rawvideo -pix_fmt rgba -");
         const std::vector<unsigned char> expected = frameAt(i, 20, 10);
         EXPECT_EQ(decoded, std::string(expected.begin(), expected.end())) << name;
     }

@@ -8,8 +8,7 @@ constexpr double kTwoPi = 6.283185307179586;
 }
 
 CursorPoint LinePath::at(double t) const {
-    return {static_cast<float>(from_.x + (to_.x - from_.x) * t),
-            static_cast<float>(from_.y + (to_.y - from_.y) * t)};
+    return {static_cast<float>(from_.x + (to_.x - from_.x) * t), static_cast<float>(from_.y + (to_.y - from_.y) * t)};
 }
 
 CursorPoint CirclePath::at(double t) const {

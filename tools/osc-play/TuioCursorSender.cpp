@@ -49,8 +49,8 @@ void TuioCursorSender::sendFrame(const Motion* cursor) {
     std::vector<TuioCursorState> moved;
     if (cursor != nullptr) {
         alive.push_back(sessionId_);
-        moved.push_back({sessionId_, cursor->position.x, cursor->position.y, cursor->velocityX,
-                         cursor->velocityY, cursor->acceleration});
+        moved.push_back({sessionId_, cursor->position.x, cursor->position.y, cursor->velocityX, cursor->velocityY,
+                         cursor->acceleration});
     }
     writeTuioFrame(p, nullptr, alive, moved, ++frameSequence_);
     socket_.Send(p.Data(), p.Size());

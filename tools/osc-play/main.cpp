@@ -40,14 +40,19 @@ const std::string kUsage =
     "  tilt X Y Z                   send one accelerometer reading\n"
     "  clear                        clear the scene, as a mouse press does\n"
     "\n"
-    "Cursors go to \"" + std::string(kTuioCursorAddress) + "\" as TUIO 1.1 frames at " +
-    std::to_string(kTuioFramesPerSecond) + " per second; tilts go\nto \"" + kAccelerometerAddress +
-    "\" as three floats; clear goes to\n\"" + kClearAddress + "\" without arguments. Default " + kSketchHost +
-    " port " + std::to_string(kSketchOscPort) + ".\n"
+    "Cursors go to \"" +
+    std::string(kTuioCursorAddress) + "\" as TUIO 1.1 frames at " + std::to_string(kTuioFramesPerSecond) +
+    " per second; tilts go\nto \"" + kAccelerometerAddress + "\" as three floats; clear goes to\n\"" + kClearAddress +
+    "\" without arguments. Default " + kSketchHost + " port " + std::to_string(kSketchOscPort) +
+    ".\n"
     "\n"
     "options:\n"
-    "  --host HOST    IPv4 address or name of the sketch (default " + kSketchHost + ")\n"
-    "  --port PORT    its UDP port (default " + std::to_string(kSketchOscPort) + ")\n"
+    "  --host HOST    IPv4 address or name of the sketch (default " +
+    kSketchHost +
+    ")\n"
+    "  --port PORT    its UDP port (default " +
+    std::to_string(kSketchOscPort) +
+    ")\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n";
 
@@ -75,9 +80,11 @@ int parsePort(const char* text) {
 }
 
 double optionalSeconds(const std::vector<const char*>& args, std::size_t index) {
-    if (args.size() <= index) return kDefaultGestureSeconds;
+    if (args.size() <= index)
+        return kDefaultGestureSeconds;
     double seconds = parseNumber(args[index], "SECONDS");
-    if (seconds <= 0.0) throw UsageError{"SECONDS must be positive"};
+    if (seconds <= 0.0)
+        throw UsageError{"SECONDS must be positive"};
     return seconds;
 }
 
@@ -120,14 +127,18 @@ int run(int argc, char** argv) {
             return 0;
         }
         if ((a == "--host" || a == "--port") && args.empty()) {
-            if (i + 1 >= argc) throw UsageError{a + " needs a value"};
-            if (a == "--host") host = argv[++i];
-            else port = parsePort(argv[++i]);
+            if (i + 1 >= argc)
+                throw UsageError{a + " needs a value"};
+            if (a == "--host")
+                host = argv[++i];
+            else
+                port = parsePort(argv[++i]);
             continue;
         }
         args.push_back(argv[i]);
     }
-    if (args.empty()) throw UsageError{"no command"};
+    if (args.empty())
+        throw UsageError{"no command"};
 
     const std::string command = args[0];
     if (command != "line" && command != "circle" && command != "tilt" && command != "clear") {
@@ -139,8 +150,8 @@ int run(int argc, char** argv) {
     float tilt[3] = {0, 0, 0};
     if (command == "line") {
         expectCount(args, 5, 6);
-        path = std::make_unique<LinePath>(arg(args, 1, "X0"), arg(args, 2, "Y0"), arg(args, 3, "X1"),
-                                          arg(args, 4, "Y1"));
+        path =
+            std::make_unique<LinePath>(arg(args, 1, "X0"), arg(args, 2, "Y0"), arg(args, 3, "X1"), arg(args, 4, "Y1"));
         seconds = optionalSeconds(args, 5);
     } else if (command == "circle") {
         expectCount(args, 4, 5);
@@ -148,7 +159,8 @@ int run(int argc, char** argv) {
         seconds = optionalSeconds(args, 4);
     } else if (command == "tilt") {
         expectCount(args, 4, 4);
-        for (int k = 0; k < 3; ++k) tilt[k] = arg(args, static_cast<std::size_t>(k + 1), "tilt value");
+        for (int k = 0; k < 3; ++k)
+            tilt[k] = arg(args, static_cast<std::size_t>(k + 1), "tilt value");
     } else {
         expectCount(args, 1, 1);
     }
@@ -180,7 +192,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     } catch (const std::exception& e) {
         std::string what = e.what();  // oscpack's texts end in a newline already
-        if (what.empty() || what.back() != '\n') what += '\n';
+        if (what.empty() || what.back() != '\n')
+            what += '\n';
         std::fprintf(stderr, "osc-play: %s", what.c_str());
         return kExitSendFailed;
     }

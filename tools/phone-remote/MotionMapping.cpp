@@ -20,8 +20,7 @@ SketchTilt sketchTiltFrom(const MotionReading& reading) {
             screenX = reading.y;
             screenY = -reading.x;
             break;
-        default:
-            break;
+        default: break;
     }
     return {static_cast<float>(screenY / kStandardGravity), static_cast<float>(-screenX / kStandardGravity),
             static_cast<float>(reading.z / kStandardGravity)};

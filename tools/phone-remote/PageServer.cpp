@@ -48,9 +48,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 4096;
 
 // A line about what a peer did, under the program's rate limit.
-void note(ofLimitedLines& log, const std::string& line) {
-    log.print("phone-remote: %s\n", line.c_str());
-}
+void note(ofLimitedLines& log, const std::string& line) { log.print("phone-remote: %s\n", line.c_str()); }
 
 std::string seconds(Clock::duration d) {
     const double s = std::chrono::duration<double>(d).count();
@@ -60,9 +58,8 @@ std::string seconds(Clock::duration d) {
 }
 
 struct SslFree {
-    void operator()(SSL* s) const {
-        SSL_free(s); }
-    };
+    void operator()(SSL* s) const { SSL_free(s); }
+};
 
 enum class Stage { kWaiting, kHandshake, kHead, kWebSocket, kAnswering, kLingering };
 
@@ -141,9 +138,9 @@ PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, o
             SSL_CTX_free(context_);
         }
         for (int fd : {listener_, wakeRead_, wakeWrite_}) {
-                if (fd >= 0) {
-                    ::close(fd);
-                }
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
         throw std::runtime_error(what);
     };
@@ -503,8 +500,10 @@ void PageServer::Loop::openWebSocket(Connection& c, std::string_view head, Clock
     c.client = client;
     c.stage = Stage::kWebSocket;
     c.session = std::make_unique<WebSocketSession>(limits_, c.peer, now);
-    c.out += "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-             "Sec-WebSocket-Accept: " + ws::acceptKey(h.key) + "\r\n\r\n";
+    c.out +=
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: " +
+        ws::acceptKey(h.key) + "\r\n\r\n";
     // Frames the page sent right behind its request stay for the session.
     const std::string early = c.in.substr(head.size());
     c.in.clear();
@@ -530,8 +529,7 @@ void PageServer::Loop::sessionMoved(Connection& c, Clock::time_point now) {
         }
     }
     switch (c.session->verdict()) {
-        case WebSocketSession::Verdict::kKeepOpen:
-            break;
+        case WebSocketSession::Verdict::kKeepOpen: break;
         case WebSocketSession::Verdict::kCloseAfterFlush:
             if (c.client) {
                 bridge_.close(*c.client);
@@ -540,9 +538,7 @@ void PageServer::Loop::sessionMoved(Connection& c, Clock::time_point now) {
             c.stage = Stage::kAnswering;
             c.deadline = now + limits_.lingerTime;
             break;
-        case WebSocketSession::Verdict::kCloseNow:
-            close(c);
-            return;
+        case WebSocketSession::Verdict::kCloseNow: close(c); return;
     }
     if (!flush(c)) {
         close(c);
@@ -567,7 +563,8 @@ void PageServer::Loop::answer(Connection& c, const std::string& response, Clock:
 bool PageServer::Loop::flush(Connection& c) {
     const auto writeSome = [&](std::string_view bytes) -> int {
         ERR_clear_error();
-        const int n = SSL_write(c.ssl.get(), bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+        const int n =
+            SSL_write(c.ssl.get(), bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
         if (n > 0) {
             return n;
         }
@@ -602,8 +599,7 @@ void PageServer::Loop::checkClocks(Connection& c, Clock::time_point now) {
     switch (c.stage) {
         case Stage::kWaiting:
         case Stage::kHandshake:
-        case Stage::kHead:
-            return;  // the door keeps these clocks
+        case Stage::kHead: return;  // the door keeps these clocks
         case Stage::kWebSocket:
             c.session->tick(now);
             sessionMoved(c, now);
@@ -619,13 +615,10 @@ void PageServer::Loop::checkClocks(Connection& c, Clock::time_point now) {
 
 std::optional<Clock::time_point> PageServer::Loop::nextDue(const Connection& c) const {
     switch (c.stage) {
-        case Stage::kWebSocket:
-            return c.session->nextDue();
+        case Stage::kWebSocket: return c.session->nextDue();
         case Stage::kAnswering:
-        case Stage::kLingering:
-            return c.deadline;
-        default:
-            return std::nullopt;
+        case Stage::kLingering: return c.deadline;
+        default: return std::nullopt;
     }
 }
 
@@ -649,9 +642,8 @@ void PageServer::Loop::close(Connection& c) {
 
 PageServer::PageServer(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)
     : loop_(std::make_unique<Loop>(options, bridge, log)), port_(loop_->port()) {
-    thread_ = std::thread([this] {
-        loop_->run(); });
-    }
+    thread_ = std::thread([this] { loop_->run(); });
+}
 
 PageServer::~PageServer() { stop(); }
 

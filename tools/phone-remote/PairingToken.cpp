@@ -36,7 +36,8 @@ std::string keptPairingToken(const std::string& path) {
     std::string token;
     std::ifstream in(path);
     if (in && std::getline(in, token) && token.size() == kTokenHexDigits &&
-        std::all_of(token.begin(), token.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+        std::all_of(token.begin(), token.end(),
+                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
         return token;
     }
     token = makePairingToken();

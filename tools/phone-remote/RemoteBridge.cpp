@@ -23,7 +23,11 @@ std::vector<char> smallPacket(Write write) {
 }  // namespace
 
 RemoteBridge::Client::Client(SessionIds& ids, std::string sourceName)
-    : source(std::move(sourceName)), fingers(ids), touchPacer(kFramePeriod), motionPacer(kFramePeriod), clearPacer(kFramePeriod) {}
+    : source(std::move(sourceName)),
+      fingers(ids),
+      touchPacer(kFramePeriod),
+      motionPacer(kFramePeriod),
+      clearPacer(kFramePeriod) {}
 
 RemoteBridge::RemoteBridge(PacketSink& sink) : sink_(sink), sender_([this] { run(); }) {}
 
@@ -134,8 +138,8 @@ void RemoteBridge::run() {
 
 template <class Make>
 bool RemoteBridge::sendWhenPaced(OutgoingFramePacer& pacer, OutgoingFramePacer::Clock::time_point now,
-                                 std::vector<Packet>& out,
-                                 std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt, Make make) {
+                                 std::vector<Packet>& out, std::optional<OutgoingFramePacer::Clock::time_point>& wakeAt,
+                                 Make make) {
     if (!pacer.mayGo(now)) {
         wakeAt = wakeAt ? std::min(*wakeAt, pacer.nextAllowed()) : pacer.nextAllowed();
         return false;
@@ -179,8 +183,7 @@ RemoteBridge::Packet RemoteBridge::touchFrame(Client& client, OutgoingFramePacer
 }
 
 RemoteBridge::Packet RemoteBridge::tiltPacket(const SketchTilt& tilt) {
-    return smallPacket([&](osc::OutboundPacketStream& p) {
-        writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
-    }
+    return smallPacket([&](osc::OutboundPacketStream& p) { writeAccelerometer(p, tilt.x, tilt.y, tilt.z); });
+}
 
 RemoteBridge::Packet RemoteBridge::clearPacket() { return smallPacket(writeClear); }

@@ -84,7 +84,8 @@ RemoteRecord readMotion(const std::vector<std::string_view>& fields) {
     int angle = -1;
     const std::string_view a = fields[4];
     const auto [end, error] = std::from_chars(a.data(), a.data() + a.size(), angle);
-    if (error != std::errc() || end != a.data() + a.size() || (angle != 0 && angle != 90 && angle != 180 && angle != 270)) {
+    if (error != std::errc() || end != a.data() + a.size() ||
+        (angle != 0 && angle != 90 && angle != 180 && angle != 270)) {
         return RefusedFrame{"screen angle not 0, 90, 180 or 270"};
     }
     return MotionReading{static_cast<float>(axis[0]), static_cast<float>(axis[1]), static_cast<float>(axis[2]), angle};

@@ -17,7 +17,6 @@
 
 #include "PageServerLimits.h"
 
-
 struct Touch {
     std::uint32_t id;
     float x;

@@ -28,9 +28,8 @@ constexpr int kMostDaysPhonesAccept = 825;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
-    void operator()(T* p) const {
-        Free(p); }
-    };
+    void operator()(T* p) const { Free(p); }
+};
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using Memory = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
@@ -128,9 +127,8 @@ std::string whyNotKept(const CertificateFiles& files, const CertificateNames& na
 
 bool isDnsName(const std::string& name) {
     return !name.empty() && name.front() != '-' && name.front() != '.' &&
-           std::all_of(name.begin(), name.end(), [](char c) {
-               return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.';
-           });
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.'; });
 }
 
 }  // namespace
@@ -174,9 +172,8 @@ void writeSelfSignedCertificate(const std::string& folder, const CertificateName
     writePrivateFile(folder + "/key.pem", pemText([&](BIO* b) {
                          return PEM_write_bio_PrivateKey(b, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
                      }));
-    writePrivateFile(folder + "/cert.pem", pemText([&](BIO* b) {
-        return PEM_write_bio_X509(b, cert.get()); }));
-    }
+    writePrivateFile(folder + "/cert.pem", pemText([&](BIO* b) { return PEM_write_bio_X509(b, cert.get()); }));
+}
 
 CertificateFiles ensureSelfSignedCertificate(const std::string& folder, const CertificateNames& names) {
     CertificateFiles files{folder + "/cert.pem", folder + "/key.pem", false, ""};

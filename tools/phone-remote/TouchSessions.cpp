@@ -18,8 +18,7 @@ void TouchSessions::update(const TouchList& now) {
     next.reserve(now.touches.size());
     std::size_t kept = 0;
     for (const Touch& t : now.touches) {
-        auto known = std::find_if(fingers_.begin(), fingers_.end(),
-                                  [&](const Finger& f) { return f.touchId == t.id; });
+        auto known = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touchId == t.id; });
         if (known == fingers_.end()) {
             next.push_back(Finger{t.id, ids_.next(), t.x, t.y, t.x, t.y, 0.0f, false});
             changed_ = true;

@@ -31,8 +31,8 @@ void WebSocketSession::take(std::string_view bytes, Clock::time_point now) {
     ws::Frame frame;
     while (verdict_ == Verdict::kKeepOpen) {
         std::size_t used = 0;
-        const ws::ReadStatus status = ws::readClientFrame(std::string_view(in_).substr(at),
-                                                          PageServerLimits::kMaxRecordBytes, frame, used);
+        const ws::ReadStatus status =
+            ws::readClientFrame(std::string_view(in_).substr(at), PageServerLimits::kMaxRecordBytes, frame, used);
         if (status == ws::ReadStatus::kIncomplete) {
             break;
         }
@@ -89,8 +89,7 @@ void WebSocketSession::handle(const ws::Frame& frame, Clock::time_point now) {
 
 void WebSocketSession::refuse(const char* reason) {
     ++refusals_;
-    notes_.push_back("dropped a frame from " + peer_ + " (" + reason + "), " + std::to_string(refusals_) +
-                     " so far");
+    notes_.push_back("dropped a frame from " + peer_ + " (" + reason + "), " + std::to_string(refusals_) + " so far");
     if (refusals_ >= limits_.refusalsBeforeClose) {
         close(ws::kClosePolicyViolation, "too many dropped frames");
     }

@@ -65,7 +65,7 @@ private:
     const PageServerLimits limits_;
     const std::string peer_;
     Verdict verdict_ = Verdict::kKeepOpen;
-    std::string in_;   // the start of a frame not yet whole
+    std::string in_;  // the start of a frame not yet whole
     std::string out_;
     std::optional<Clock::time_point> outSince_;  // when out_ last went from empty to not
     std::optional<Clock::time_point> frameStarted_;

@@ -43,8 +43,9 @@ const std::string kUsage =
     "Usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
     "\n"
     "  --port PORT      HTTPS port of the page (default 8443; 0 picks a free one)\n"
-    "  --to HOST:PORT   where the sketch listens for OSC (default " + std::string(kSketchHost) + ":" +
-    std::to_string(kSketchOscPort) + ")\n"
+    "  --to HOST:PORT   where the sketch listens for OSC (default " +
+    std::string(kSketchHost) + ":" + std::to_string(kSketchOscPort) +
+    ")\n"
     "  --bind ADDRESS   local IPv4 address to serve on (default 0.0.0.0, all)\n"
     "  --keep-token     reuse the pairing token of the last start that kept one\n"
     "  -h, --help       show this help and exit\n"
@@ -81,7 +82,8 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw UsageError{a + " needs a value"};
+            if (i + 1 >= argc)
+                throw UsageError{a + " needs a value"};
             return argv[++i];
         };
         if (a == "-h" || a == "--help") {
@@ -93,7 +95,8 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--to") {
             const std::string to = value();
             const std::size_t colon = to.rfind(':');
-            if (colon == std::string::npos || colon == 0) throw UsageError{"--to needs HOST:PORT"};
+            if (colon == std::string::npos || colon == 0)
+                throw UsageError{"--to needs HOST:PORT"};
             o.sketchHost = to.substr(0, colon);
             o.sketchPort = parsePort(to.substr(colon + 1), 1);
         } else if (a == "--bind") {
@@ -134,7 +137,8 @@ int run(const Options& options) {
     }
     const CertificateFiles tls = ensureSelfSignedCertificate(folder, certificateNamesFor(phoneAddress, hostName));
     if (tls.created) {
-        ofWriteLine(STDERR_FILENO, "phone-remote: made a self-signed certificate in " + folder + " (" + tls.why + ")\n");
+        ofWriteLine(STDERR_FILENO,
+                    "phone-remote: made a self-signed certificate in " + folder + " (" + tls.why + ")\n");
     }
     const std::string token = options.keepToken ? keptPairingToken(folder + "/token") : makePairingToken();
 
@@ -144,12 +148,11 @@ int run(const Options& options) {
     int status = 0;
     try {
         PageServer server({options.bind, options.port, token, tls.certificate, tls.privateKey}, bridge, log);
-        const std::string url =
-            "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
+        const std::string url = "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
         // Ctrl-C is taken only by the sigwait below, so none of these may
         // wait: on a standard output that nobody reads they are lost instead.
-        ofWriteLine(STDOUT_FILENO, "sending to the sketch at " + options.sketchHost + ":" +
-                                       std::to_string(options.sketchPort) + "\n");
+        ofWriteLine(STDOUT_FILENO,
+                    "sending to the sketch at " + options.sketchHost + ":" + std::to_string(options.sketchPort) + "\n");
         ofWriteLine(STDOUT_FILENO, terminalQr(url, isatty(STDOUT_FILENO) != 0));
         ofWriteLine(STDOUT_FILENO, "open " + url + " on your phone\n");
 

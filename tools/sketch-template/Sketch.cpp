@@ -6,8 +6,8 @@
 
 namespace {
 constexpr float kFramesPerSecond = 60.0f;  // at most; 0 runs as fast as the window allows
-constexpr float kTurnPerFrame = 0.03f;  // radians
-constexpr float kOrbitRadius = 150.0f;  // pixels
+constexpr float kTurnPerFrame = 0.03f;     // radians
+constexpr float kOrbitRadius = 150.0f;     // pixels
 constexpr float kBallRadius = 40.0f;
 }  // namespace
 
@@ -19,9 +19,7 @@ void Sketch::setup() {
 }
 
 // Every frame, before draw: move things here.
-void Sketch::update() {
-    angle += kTurnPerFrame;
-}
+void Sketch::update() { angle += kTurnPerFrame; }
 
 // Every frame, after update, on a window cleared to the background. One unit
 // is one pixel, (0, 0) is the top-left corner, y grows downward.
@@ -38,9 +36,7 @@ void Sketch::draw() {
 }
 
 // When a key goes down (Escape also ends the program).
-void Sketch::keyPressed(int /*key*/) {
-    filled = !filled;
-}
+void Sketch::keyPressed(int /*key*/) { filled = !filled; }
 
 // When a key comes up.
 void Sketch::keyReleased(int /*key*/) {}

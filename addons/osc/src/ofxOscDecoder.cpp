@@ -88,8 +88,7 @@ ofxOscDecodedPacket ofxOscDecodePacket(const char* data, std::size_t size, const
     }
     ofxOscDecodedPacket result;
     try {
-        PacketDecoder(senderHost, senderPort, &result.messages)
-            .element(osc::ReceivedPacket(data, size));
+        PacketDecoder(senderHost, senderPort, &result.messages).element(osc::ReceivedPacket(data, size));
     } catch (const osc::Exception& e) {
         return failed(ofxOscDecodeStatus::Malformed, e.what());
     } catch (const std::bad_alloc&) {

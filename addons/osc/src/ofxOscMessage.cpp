@@ -22,8 +22,8 @@ constexpr int kDiagnosticLinesPerSecond = 100;
 
 // Never destroyed: a line may still be written from an exit handler.
 ofLimitedLines& diagnostics() {
-    static auto* channel = new ofLimitedLines("ofxOscMessage: %ld more lines held back\n",
-                                              std::chrono::seconds(1), kDiagnosticLinesPerSecond);
+    static auto* channel = new ofLimitedLines("ofxOscMessage: %ld more lines held back\n", std::chrono::seconds(1),
+                                              kDiagnosticLinesPerSecond);
     return *channel;
 }
 
@@ -73,8 +73,7 @@ std::int32_t ofxOscMessage::getArgAsInt32(int index) const {
         return argAt<ofxOscArgInt32>(index)->get();
     }
     if (getArgType(index) == ofxOscTypeFloat) {
-        diagnostics().print("ofxOscMessage:getArgAsInt32: warning: converting float to int32 for argument %i\n",
-                            index);
+        diagnostics().print("ofxOscMessage:getArgAsInt32: warning: converting float to int32 for argument %i\n", index);
         // Truncated toward zero; NaN gives 0 and out-of-range values saturate.
         return ofTruncateToInt(argAt<ofxOscArgFloat>(index)->get());
     }
@@ -87,8 +86,7 @@ float ofxOscMessage::getArgAsFloat(int index) const {
         return argAt<ofxOscArgFloat>(index)->get();
     }
     if (getArgType(index) == ofxOscTypeInt32) {
-        diagnostics().print("ofxOscMessage:getArgAsFloat: warning: converting int32 to float for argument %i\n",
-                            index);
+        diagnostics().print("ofxOscMessage:getArgAsFloat: warning: converting int32 to float for argument %i\n", index);
         return static_cast<float>(argAt<ofxOscArgInt32>(index)->get());
     }
     diagnostics().print("ofxOscMessage:getArgAsFloat: error: argument %i is not a number\n", index);

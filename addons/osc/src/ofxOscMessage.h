@@ -11,7 +11,8 @@
 // The add-on is a library of its own: without it, the first sign would be a
 // missing oscpack header or an undefined reference, neither naming the fix.
 #ifndef PARTICLES_OSC_LINKED
-#error "The OSC add-on needs its library: link Particles::osc (target_link_libraries(yoursketch PRIVATE Particles::osc)), not only Particles::framework."
+#error \
+    "The OSC add-on needs its library: link Particles::osc (target_link_libraries(yoursketch PRIVATE Particles::osc)), not only Particles::framework."
 #endif
 
 #include <memory>

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kAlignment = 4;
 constexpr std::size_t kInt32Size = 4;
 constexpr std::size_t kInt64Size = 8;
-constexpr char kBundleTag[] = "#bundle";  // eight bytes with its terminator
+constexpr char kBundleTag[] = "#bundle";                                   // eight bytes with its terminator
 constexpr std::size_t kBundleHeaderSize = sizeof kBundleTag + kInt64Size;  // tag + time tag
 // oscpack stores element sizes in an int32 and refuses anything larger.
 constexpr std::size_t kMaxElementSize = 0x7FFFFFFC;
@@ -20,8 +20,7 @@ std::size_t roundUp4(std::size_t n) { return (n + kAlignment - 1) & ~(kAlignment
 
 std::uint32_t readBigEndian32(const char* p) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
+    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
 }
 
 // A string starting at offset pos: terminated before size and padded with
@@ -48,31 +47,37 @@ const char* checkString(const char* data, std::size_t size, std::size_t pos, std
 const char* checkArgument(char tag, const char* data, std::size_t size, std::size_t* pos, int* arrayDepth) {
     std::size_t remaining = size - *pos;
     switch (tag) {
-        case 'T': case 'F': case 'N': case 'I':
-            return nullptr;
-        case '[':
-            ++*arrayDepth;
-            return nullptr;
+        case 'T':
+        case 'F':
+        case 'N':
+        case 'I': return nullptr;
+        case '[': ++*arrayDepth; return nullptr;
         case ']':
             if (*arrayDepth == 0) {
                 return "array closed before it was opened";
             }
             --*arrayDepth;
             return nullptr;
-        case 'i': case 'f': case 'c': case 'r': case 'm':
+        case 'i':
+        case 'f':
+        case 'c':
+        case 'r':
+        case 'm':
             if (remaining < kInt32Size) {
                 return "argument runs past the end";
             }
             *pos += kInt32Size;
             return nullptr;
-        case 'h': case 't': case 'd':
+        case 'h':
+        case 't':
+        case 'd':
             if (remaining < kInt64Size) {
                 return "argument runs past the end";
             }
             *pos += kInt64Size;
             return nullptr;
-        case 's': case 'S':
-            return checkString(data, size, *pos, pos);
+        case 's':
+        case 'S': return checkString(data, size, *pos, pos);
         case 'b': {
             if (remaining < kInt32Size) {
                 return "blob size runs past the end";
@@ -84,8 +89,7 @@ const char* checkArgument(char tag, const char* data, std::size_t size, std::siz
             *pos += kInt32Size + roundUp4(blobSize);
             return nullptr;
         }
-        default:
-            return "unknown type tag";
+        default: return "unknown type tag";
     }
 }
 

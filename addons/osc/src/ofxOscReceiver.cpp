@@ -163,8 +163,9 @@ void ofxOscReceiver::takeIn(const char* data, int size, const IpEndpointName& re
     } else if (!dropped.empty()) {
         char host[IpEndpointName::ADDRESS_STRING_LENGTH];
         remoteEndpoint.AddressAsString(host);
-        droppedPackets.print("ofxOscReceiver: queue full: dropped %zu waiting packet(s), oldest first, for one from %s:%d\n",
-                             dropped.size(), host, remoteEndpoint.port);
+        droppedPackets.print(
+            "ofxOscReceiver: queue full: dropped %zu waiting packet(s), oldest first, for one from %s:%d\n",
+            dropped.size(), host, remoteEndpoint.port);
     }
 }
 
@@ -188,8 +189,7 @@ bool ofxOscReceiver::enqueue(Messages& messages, std::deque<QueuedPacket>* dropp
     return true;
 }
 
-void ofxOscReceiver::reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what,
-                                         const char* reason) {
+void ofxOscReceiver::reportDroppedPacket(const IpEndpointName& remoteEndpoint, const char* what, const char* reason) {
     char host[IpEndpointName::ADDRESS_STRING_LENGTH];
     remoteEndpoint.AddressAsString(host);
     droppedPackets.print("ofxOscReceiver: dropped %s from %s:%d: %s\n", what, host, remoteEndpoint.port, reason);

@@ -96,7 +96,7 @@ private:
     const std::string& hostText(const IpEndpointName& remoteEndpoint);
 
     std::deque<QueuedPacket> packetQueue;  ///< oldest first
-    std::size_t queuedMessages = 0;       ///< not yet taken, in packetQueue
+    std::size_t queuedMessages = 0;        ///< not yet taken, in packetQueue
     UdpListeningReceiveSocket* listenSocket = nullptr;
     pthread_t listenerThread{};
     pthread_mutex_t queueMutex;

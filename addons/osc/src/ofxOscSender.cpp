@@ -27,17 +27,10 @@ void writeMessage(osc::OutboundPacketStream& stream, const ofxOscMessage& messag
     stream << osc::BeginMessage(message.getAddress().c_str());
     for (int i = 0; i < message.getNumArgs(); ++i) {
         switch (message.getArgType(i)) {
-            case ofxOscTypeInt32:
-                stream << static_cast<osc::int32>(message.getArgAsInt32(i));
-                break;
-            case ofxOscTypeFloat:
-                stream << message.getArgAsFloat(i);
-                break;
-            case ofxOscTypeString:
-                stream << message.getArgAsString(i).c_str();
-                break;
-            default:
-                break;
+            case ofxOscTypeInt32: stream << static_cast<osc::int32>(message.getArgAsInt32(i)); break;
+            case ofxOscTypeFloat: stream << message.getArgAsFloat(i); break;
+            case ofxOscTypeString: stream << message.getArgAsString(i).c_str(); break;
+            default: break;
         }
     }
     stream << osc::EndMessage;

@@ -39,8 +39,8 @@ ofBaseApp* ofAppPtr;
 
 namespace {
 
-constexpr int kGameModeDepth = 32;    // bits per pixel
-constexpr int kGameModeRefresh = 60;  // Hz
+constexpr int kGameModeDepth = 32;          // bits per pixel
+constexpr int kGameModeRefresh = 60;        // Hz
 constexpr float kMinFrameSeconds = 1e-05f;  // shorter frames don't count toward the rate
 
 // A mode switch asked for since the last frame takes effect here.

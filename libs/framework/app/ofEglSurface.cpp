@@ -27,8 +27,8 @@ bool ofEglSurface::fail(const std::string& what) {
 
 bool ofEglSurface::open(int width, int height) {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (clientExtensions == nullptr || std::string(clientExtensions).find("EGL_MESA_platform_surfaceless") ==
-                                           std::string::npos) {
+    if (clientExtensions == nullptr ||
+        std::string(clientExtensions).find("EGL_MESA_platform_surfaceless") == std::string::npos) {
         return fail("EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless)");
     }
     auto getPlatformDisplay =
@@ -49,10 +49,21 @@ bool ofEglSurface::open(int width, int height) {
         return fail(eglErrorText("eglBindAPI(EGL_OPENGL_API)"));
     }
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                       EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                       EGL_DEPTH_SIZE,   24,              EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_DEPTH_SIZE,
+                                       24,
+                                       EGL_NONE};
     EGLConfig chosen = nullptr;
     EGLint found = 0;
     if (!eglChooseConfig(dpy, configAttributes, &chosen, 1, &found) || found < 1) {

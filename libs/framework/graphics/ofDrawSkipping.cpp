@@ -6,9 +6,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>  // Required for: GL_CURRENT_PROGRAM, GL_VERTEX_PROGRAM_ARB
 
-#include <cmath>    // Required for: std::fabs(), std::isfinite()
-#include <cstdlib>  // Required for: std::atoi()
-#include <cstring>  // Required for: std::strlen(), std::strstr()
+#include <cmath>             // Required for: std::fabs(), std::isfinite()
+#include <cstdlib>           // Required for: std::atoi()
+#include <cstring>           // Required for: std::strlen(), std::strstr()
 #include <initializer_list>  // Required for: the corner loops
 
 namespace {

@@ -29,14 +29,14 @@ public:
     ofStyle() = default;
     virtual ~ofStyle() = default;
 
-    ofColor color;                 ///< 255, 255, 255, 255
-    int polyMode = 100130;         ///< GLU_TESS_WINDING_ODD
-    int spareInt = 0;              ///< reserved
-    bool bFill = true;             ///< shapes are filled (true) or outlined
-    bool bBlending = false;        ///< alpha blending is on
-    bool bSmoothing = false;       ///< smoothing was asked for
-    int circleResolution = 20;     ///< circles set up their own 22 on first use
-    float spareFloat = 1.0f;       ///< reserved
+    ofColor color;              ///< 255, 255, 255, 255
+    int polyMode = 100130;      ///< GLU_TESS_WINDING_ODD
+    int spareInt = 0;           ///< reserved
+    bool bFill = true;          ///< shapes are filled (true) or outlined
+    bool bBlending = false;     ///< alpha blending is on
+    bool bSmoothing = false;    ///< smoothing was asked for
+    int circleResolution = 20;  ///< circles set up their own 22 on first use
+    float spareFloat = 1.0f;    ///< reserved
 };
 
 /// Smoothing asked for (ofEnableSmoothing); applies to outlines only.

@@ -80,8 +80,7 @@ void GLAPIENTRY tessVertex(void* data) {
 }
 
 // An intersection point carries position only: neighbours and weights unused.
-void GLAPIENTRY tessCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weight*/[4],
-                            void** outData) {
+void GLAPIENTRY tessCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weight*/[4], void** outData) {
     double* triple = combinedVertexStore.make(coords[0], coords[1], coords[2]);
     newVectrices.push_back(triple);
     *outData = triple;

@@ -16,8 +16,7 @@ constexpr std::size_t kLineBufferSize = 512;
 
 }  // namespace
 
-ofLimitedLines::ofLimitedLines(const char* heldBackLine, ofRateLimit::Clock::duration interval, int burst,
-                               int output)
+ofLimitedLines::ofLimitedLines(const char* heldBackLine, ofRateLimit::Clock::duration interval, int burst, int output)
     : heldBackFormat(heldBackLine), limit(interval, burst), fd(output) {}
 
 void ofLimitedLines::print(const char* format, ...) {

@@ -2,8 +2,7 @@
 // try-lock, and the held-back count handed to the next event that passes.
 #include "ofRateLimit.h"
 
-ofRateLimit::ofRateLimit(Clock::duration length, int eventsPerInterval)
-    : interval(length), burst(eventsPerInterval) {}
+ofRateLimit::ofRateLimit(Clock::duration length, int eventsPerInterval) : interval(length), burst(eventsPerInterval) {}
 
 bool ofRateLimit::allow(Clock::time_point now, long* heldBack) {
     std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);

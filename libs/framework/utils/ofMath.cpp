@@ -10,8 +10,8 @@
 void ofSeedRandom() {
     timeval now;
     gettimeofday(&now, nullptr);
-    const auto seed = static_cast<unsigned>(now.tv_sec) ^ static_cast<unsigned>(now.tv_usec) ^
-                      static_cast<unsigned>(getpid());
+    const auto seed =
+        static_cast<unsigned>(now.tv_sec) ^ static_cast<unsigned>(now.tv_usec) ^ static_cast<unsigned>(getpid());
     ofSeedRandom(seed);
 }
 

@@ -7,13 +7,7 @@
 #include <string>
 
 /// Log levels. Messages below the threshold (OF_LOG_WARNING) are dropped.
-enum ofLogLevel {
-    OF_LOG_VERBOSE = 0,
-    OF_LOG_NOTICE = 1,
-    OF_LOG_WARNING = 2,
-    OF_LOG_ERROR = 3,
-    OF_LOG_FATAL_ERROR = 4
-};
+enum ofLogLevel { OF_LOG_VERBOSE = 0, OF_LOG_NOTICE = 1, OF_LOG_WARNING = 2, OF_LOG_ERROR = 3, OF_LOG_FATAL_ERROR = 4 };
 
 /// Milliseconds from an arbitrary origin; wraps modulo 2^32. Only differences
 /// of two readings mean anything.

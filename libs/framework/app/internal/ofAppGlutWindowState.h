@@ -6,20 +6,20 @@
 
 class ofBaseApp;
 
-extern int windowMode;                 // 0 windowed, 1 full screen, 2 game mode
-extern bool bNewScreenMode;            // a mode switch waits for the next display
-extern int requestedWidth, requestedHeight;    // windowed size, pixels
-extern int nonFullScreenX, nonFullScreenY;     // position before full screen
-extern int windowW, windowH;           // current size, pixels
-extern int nFrameCount;                // frames displayed
+extern int windowMode;                       // 0 windowed, 1 full screen, 2 game mode
+extern bool bNewScreenMode;                  // a mode switch waits for the next display
+extern int requestedWidth, requestedHeight;  // windowed size, pixels
+extern int nonFullScreenX, nonFullScreenY;   // position before full screen
+extern int windowW, windowH;                 // current size, pixels
+extern int nFrameCount;                      // frames displayed
 extern int nFramesSinceWindowResized;
-extern float timeNow, timeThen;        // elapsed seconds at the end of this/previous frame
-extern float fps;                      // rate of the last frame alone
-extern float frameRate;                // smoothed rate, frames per second
-extern double lastFrameTime;           // seconds
+extern float timeNow, timeThen;  // elapsed seconds at the end of this/previous frame
+extern float fps;                // rate of the last frame alone
+extern float frameRate;          // smoothed rate, frames per second
+extern double lastFrameTime;     // seconds
 extern bool bFrameRateSet;
-extern int millisForFrame;             // target frame period, milliseconds
+extern int millisForFrame;  // target frame period, milliseconds
 extern int prevMillis, diffMillis;
-extern int buttonInUse;                // button of the last mouse-button callback
+extern int buttonInUse;  // button of the last mouse-button callback
 extern bool bEnableSetupScreen;
-extern ofBaseApp* ofAppPtr;            // not owned
+extern ofBaseApp* ofAppPtr;  // not owned

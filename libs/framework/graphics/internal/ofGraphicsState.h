@@ -23,6 +23,4 @@ constexpr float kDrawModeFilled = 1.0f;
 constexpr float kDrawModeOutline = 2.0f;
 
 // Smoothing applies to outline drawing when it has been asked for.
-inline bool ofSmoothingApplies() {
-    return bSmoothHinted && drawMode == kDrawModeOutline;
-}
+inline bool ofSmoothingApplies() { return bSmoothHinted && drawMode == kDrawModeOutline; }
