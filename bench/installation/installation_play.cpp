@@ -18,6 +18,7 @@
 
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
+#include "ofHeapPolicy.h"
 #include "testApp.h"
 
 namespace {
@@ -62,7 +63,8 @@ public:
         const double inPeriod = secondsSince(periodStart);
         if (inPeriod >= samplePeriod) {
             const double cpu = processCpuSeconds();
-            std::fprintf(stderr, "%.1f %.2f %.3f %ld %zu %zu\n", secondsSince(start), periodFrames / inPeriod,
+            std::fprintf(stderr, "%.1f %.2f %.3f %ld %zu %zu\n", secondsSince(start),
+                         static_cast<double>(periodFrames) / inPeriod,
                          1000.0 * (cpu - periodCpu) / static_cast<double>(periodFrames), residentKib(),
                          trailPoints.size(), particles.size());
             periodStart = Clock::now();

@@ -18,6 +18,7 @@
 #include "ofAppGlutWindow.h"
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
+#include "ofHeapPolicy.h"
 #include "ofGraphics.h"
 #include "ofScreenPixels.h"
 #include "ofVideoEncoder.h"

@@ -9,6 +9,7 @@
 
 #include "CaptureStream.h"
 #include "FreeUdpPort.h"
+#include "LoopbackSender.h"
 #include "OscPackets.h"
 #include "Poll.h"
 #include "SketchFixture.h"
