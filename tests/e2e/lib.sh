@@ -50,13 +50,24 @@ wait_until() {
 # start_xvfb [WxHxD [Xvfb options...]]: an Xvfb (1024x768x24 by default) on
 # a free display; exports DISPLAY.
 start_xvfb() {
-    local fifo="$E2E_TMP/displayfd"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp "${@:2}" 3>"$fifo" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local display
-    read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
-    export DISPLAY=":$display"
+    local fifo="$E2E_TMP/displayfd" display attempt
+    for attempt in 1 2 3; do
+        rm -f "$fifo"
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp "${@:2}" 3>"$fifo" >/dev/null 2>&1 &
+        XVFB_PID=$!
+        read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
+        export DISPLAY=":$display"
+        # A server that another test's Xvfb, exiting on the same display
+        # number a moment earlier, left without its socket answers no one:
+        # only a display that answers is used.
+        if wait_until 5 xset q >/dev/null 2>&1; then
+            return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    done
+    fail "Xvfb started but its display $DISPLAY never answered"
 }
 
 # start_app <program> [args...]: runs it on the display, output in files.
