@@ -263,7 +263,7 @@ std::string takeSketchOption(const std::string& name, const std::string& value, 
 }
 
 std::string sketchUsage() {
-    return "usage: particles [OPTIONS]\n"
+    return "Usage: particles [OPTIONS]\n"
            "An interactive particle sketch: drag to lay a trail, press to clear, Escape quits.\n"
            "With no options it plays full screen and listens for OSC on UDP port 12345.\n"
            "\n"

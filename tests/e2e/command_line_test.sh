@@ -15,7 +15,7 @@ run() {
 }
 
 [ "$(run --help)" = 0 ] || fail "--help: exit $(run --help)"
-grep -q "^usage: particles \[OPTIONS\]" "$E2E_TMP/out" || fail "--help printed no usage"
+grep -q "^Usage: particles \[OPTIONS\]" "$E2E_TMP/out" || fail "--help printed no usage"
 grep -q -- "--trail-limit N" "$E2E_TMP/out" || fail "--help does not list --trail-limit"
 [ -s "$E2E_TMP/err" ] && fail "--help wrote to standard error: $(cat "$E2E_TMP/err")"
 
@@ -24,7 +24,7 @@ grep -qx "particles [0-9][0-9.]*" "$E2E_TMP/out" || fail "--version printed: $(c
 
 [ "$(run --bogus)" = 2 ] || fail "an unknown option was not refused with 2"
 grep -q "^particles: unknown option --bogus" "$E2E_TMP/err" || fail "no line about the unknown option"
-grep -q "^usage: particles" "$E2E_TMP/err" || fail "no usage after the unknown option"
+grep -q "^Usage: particles" "$E2E_TMP/err" || fail "no usage after the unknown option"
 [ -s "$E2E_TMP/out" ] && fail "a refusal wrote to standard output"
 
 mkdir -p "$E2E_TMP/config/particles"

@@ -50,16 +50,9 @@ make_bad() {
     python3 - "$E2E_TMP/good.rec" "$1" "$2" <<'PY'
 import os, random, struct, sys
 good = open(sys.argv[1], "rb").read()
-
-def header_size(data):
-    # The fixed fields, then each setting's name and value as u16-long strings.
-    at = 24
-    for _ in range(struct.unpack_from("<H", data, 22)[0] * 2):
-        at += 2 + struct.unpack_from("<H", data, at)[0]
-    return at
 kind, out = sys.argv[2], sys.argv[3]
 random.seed(16)
-header = header_size(good)
+header = int(os.environ["HEADER_SIZE"])  # where the first frame starts
 data = {
     "empty": b"",
     "random": bytes(random.randrange(256) for _ in range(3000)),
@@ -83,16 +76,19 @@ check_bad() {
     grep -qx "particles: $file: $expected" "$E2E_TMP/app.err" || fail "$kind ($mode): $(cat "$E2E_TMP/app.err")"
     [ ! -e "$E2E_TMP/out.mp4" ] || fail "$kind: a video was written"
 }
-check_bad empty "byte 0: the file is empty"
-check_bad random "byte 0: not a particles recording (it does not start as one)"
-check_bad newer "byte 8: recorded by a newer particles: format version 9, this one reads version 1 and older"
-check_bad header-cut "byte 14: the file ends inside its header (the window size)"
+# The first frame starts after the fixed fields and each setting's name and
+# value (u16-long strings).
 header=$(python3 -c 'import struct, sys
 d = open(sys.argv[1], "rb").read()
 at = 24
 for _ in range(struct.unpack_from("<H", d, 22)[0] * 2):
     at += 2 + struct.unpack_from("<H", d, at)[0]
 print(at)' "$E2E_TMP/good.rec")
+export HEADER_SIZE=$header
+check_bad empty "byte 0: the file is empty"
+check_bad random "byte 0: not a particles recording (it does not start as one)"
+check_bad newer "byte 8: recorded by a newer particles: format version 9, this one reads version 1 and older"
+check_bad header-cut "byte 14: the file ends inside its header (the window size)"
 check_bad flipped "byte $header: frame 0 does not match its checksum (the file is corrupted)"
 check_bad no-frame "byte $header: the recording holds no frame"
 check_bad flipped "byte $header: frame 0 does not match its checksum (the file is corrupted)" --render
