@@ -12,10 +12,10 @@
 /// counted apart, per address and in all.
 #pragma once
 
-#include <chrono>    // Required for: arrival times and deadlines
-#include <cstdint>   // Required for: std::uint64_t
-#include <deque>     // Required for: each address's requests, oldest first
-#include <map>       // Required for: the addresses, ordered for stable choices
+#include <chrono>   // Required for: arrival times and deadlines
+#include <cstdint>  // Required for: std::uint64_t
+#include <deque>    // Required for: each address's requests, oldest first
+#include <map>      // Required for: the addresses, ordered for stable choices
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -22,10 +22,8 @@ bool isNameCharacter(char c) {
         case '[':
         case ']':
         case '{':
-        case '}':
-            return false;
-        default:
-            return true;
+        case '}': return false;
+        default: return true;
     }
 }
 
@@ -168,9 +166,9 @@ nlohmann::json ofxOscQueryNamespace::describe(const Node& node) const {
 nlohmann::json ofxOscQueryNamespace::hostInfo() const {
     nlohmann::json info = nlohmann::json::object();
     info["NAME"] = host_.name;
-    info["EXTENSIONS"] = {{"ACCESS", true},  {"VALUE", true},          {"RANGE", true},
-                          {"DESCRIPTION", true}, {"LISTEN", true},     {"TAGS", false},
-                          {"UNIT", false},   {"CLIPMODE", false},      {"PATH_CHANGED", false},
+    info["EXTENSIONS"] = {{"ACCESS", true},      {"VALUE", true},         {"RANGE", true},
+                          {"DESCRIPTION", true}, {"LISTEN", true},        {"TAGS", false},
+                          {"UNIT", false},       {"CLIPMODE", false},     {"PATH_CHANGED", false},
                           {"PATH_ADDED", false}, {"PATH_REMOVED", false}, {"PATH_RENAMED", false}};
     if (host_.oscPort > 0) {
         info["OSC_IP"] = host_.oscIp;
@@ -197,9 +195,9 @@ ofxOscQueryAnswer ofxOscQueryNamespace::answer(const std::string& path, const st
     if (attribute.empty()) {
         return {200, ofxOscQueryJsonText(whole)};
     }
-    static const char* const kAttributes[] = {"FULL_PATH", "CONTENTS",    "TYPE", "ACCESS", "VALUE",
-                                              "RANGE",     "DESCRIPTION", "TAGS", "UNIT",   "CLIPMODE",
-                                              "EXTENDED_TYPE", "OVERLOADS", "CRITICAL"};
+    static const char* const kAttributes[] = {"FULL_PATH",     "CONTENTS",    "TYPE",    "ACCESS", "VALUE",
+                                              "RANGE",         "DESCRIPTION", "TAGS",    "UNIT",   "CLIPMODE",
+                                              "EXTENDED_TYPE", "OVERLOADS",   "CRITICAL"};
     bool known = false;
     for (const char* name : kAttributes) {
         known = known || attribute == name;

@@ -7,9 +7,9 @@
 /// values while the server's threads answer.
 #pragma once
 
-#include <map>      // Required for: the containers' children, ordered by name
-#include <memory>   // Required for: the nodes the tree owns
-#include <mutex>    // Required for: values published while others read them
+#include <map>     // Required for: the containers' children, ordered by name
+#include <memory>  // Required for: the nodes the tree owns
+#include <mutex>   // Required for: values published while others read them
 #include <string>
 #include <vector>
 

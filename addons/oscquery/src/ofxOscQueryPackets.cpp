@@ -14,26 +14,18 @@ namespace {
 
 nlohmann::json argumentValue(const osc::ReceivedMessageArgument& arg) {
     switch (arg.TypeTag()) {
-        case osc::INT32_TYPE_TAG:
-            return arg.AsInt32Unchecked();
-        case osc::FLOAT_TYPE_TAG:
-            return arg.AsFloatUnchecked();
-        case osc::DOUBLE_TYPE_TAG:
-            return arg.AsDoubleUnchecked();
-        case osc::INT64_TYPE_TAG:
-            return arg.AsInt64Unchecked();
-        case osc::TRUE_TYPE_TAG:
-            return true;
-        case osc::FALSE_TYPE_TAG:
-            return false;
-        case osc::STRING_TYPE_TAG:
-            return std::string(arg.AsStringUnchecked());
+        case osc::INT32_TYPE_TAG: return arg.AsInt32Unchecked();
+        case osc::FLOAT_TYPE_TAG: return arg.AsFloatUnchecked();
+        case osc::DOUBLE_TYPE_TAG: return arg.AsDoubleUnchecked();
+        case osc::INT64_TYPE_TAG: return arg.AsInt64Unchecked();
+        case osc::TRUE_TYPE_TAG: return true;
+        case osc::FALSE_TYPE_TAG: return false;
+        case osc::STRING_TYPE_TAG: return std::string(arg.AsStringUnchecked());
         case osc::RGBA_COLOR_TYPE_TAG: {
             const osc::uint32 rgba = arg.AsRgbaColorUnchecked();
             return ofxOscQueryColourText((rgba >> 24) & 0xff, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff);
         }
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -174,8 +166,7 @@ std::string ofxOscQueryEncode(const std::string& path, const std::string& typeTa
                     stream << osc::RgbaColor((r << 24) | (g << 16) | (b << 8) | a);
                     break;
                 }
-                default:
-                    return "";
+                default: return "";
             }
         }
         stream << osc::EndMessage;

@@ -68,7 +68,7 @@ struct ofxOscQueryServer::Impl {
           host(std::move(hostInfo)),
           onSet(std::move(setHandler)),
           door(limitSet),
-          refusals("parameter server: %ld more refusals not shown", std::chrono::seconds(5), 10) {}
+          refusals("parameter server: %ld more refusals not shown\n", std::chrono::seconds(5), 10) {}
 
     // The door's side, called from Poco's accept thread, the connections'
     // threads and the reaper.
@@ -139,7 +139,7 @@ bool ofxOscQueryServer::Impl::admit(const Poco::Net::StreamSocket& socket) {
     }
     shutDown(close);
     if (!admitted) {
-        refusals.print("parameter server: refused a connection from %s (its share is taken)", address.c_str());
+        refusals.print("parameter server: refused a connection from %s (its share is taken)\n", address.c_str());
     }
     return admitted;
 }
@@ -329,7 +329,7 @@ void ofxOscQueryServer::Impl::applyBinary(const char* data, std::size_t size, in
     const ofxOscQueryDecoded decoded = ofxOscQueryDecode(data, size);
     if (decoded.fault != nullptr) {
         ++refused;
-        refusals.print("parameter server: refused a WebSocket packet (%s)", decoded.fault);
+        refusals.print("parameter server: refused a WebSocket packet (%s)\n", decoded.fault);
         return;
     }
     for (const ofxOscQueryIncoming& message : decoded.messages) {
@@ -337,7 +337,7 @@ void ofxOscQueryServer::Impl::applyBinary(const char* data, std::size_t size, in
         const nlohmann::json value = method != nullptr ? acceptedValue(message) : nlohmann::json();
         if (method == nullptr || !ofxOscQueryTagsMatch(method->typeTags, message.typeTags) || value.is_null()) {
             ++refused;
-            refusals.print("parameter server: refused %.200s ,%.20s (no such parameter, or not its type)",
+            refusals.print("parameter server: refused %.200s ,%.20s (no such parameter, or not its type)\n",
                            message.path.c_str(), message.typeTags.c_str());
             continue;
         }
@@ -424,7 +424,7 @@ void ofxOscQueryServer::Impl::serveWebSocket(Poco::Net::HTTPServerRequest& reque
             }
         }
         if (refused >= limits.refusalsBeforeClose) {
-            refusals.print("parameter server: closed a WebSocket after %d refused frames", refused);
+            refusals.print("parameter server: closed a WebSocket after %d refused frames\n", refused);
         }
     } catch (const Poco::Exception&) {
         // Too big a frame, a stall inside one, an answer not taken in time or
@@ -469,8 +469,8 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
     impl.params->setSoftwareVersion("");
 
     impl.pool = std::make_unique<Poco::ThreadPool>(2, limits.maxThreads + 2);
-    impl.server = std::make_unique<Poco::Net::TCPServer>(new DoorConnectionFactory(impl), *impl.pool, listener,
-                                                         impl.params);
+    impl.server =
+        std::make_unique<Poco::Net::TCPServer>(new DoorConnectionFactory(impl), *impl.pool, listener, impl.params);
     impl.server->setConnectionFilter(new DoorFilter(impl));
     impl.server->start();
     impl.reaper = std::thread([&impl] { impl.reap(); });
