@@ -1,7 +1,7 @@
 /// @file particles.h
 /// Everything a sketch needs from the framework in one include: the window
 /// and its frame loop, the sketch's base class, drawing, events, the clock,
-/// the log, random numbers and text. The OSC add-on comes with
+/// the log, random numbers, text and live parameters. The OSC add-on comes with
 /// particles-osc.h instead.
 #pragma once
 
@@ -13,5 +13,7 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
+#include "ofParameter.h"
+#include "ofParameterGroup.h"
 #include "ofTypes.h"
 #include "ofUtils.h"
