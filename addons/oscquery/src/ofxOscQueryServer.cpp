@@ -484,6 +484,12 @@ const ofxOscQueryNamespace* ofxOscQueryServer::tree() const { return impl_->tree
 void ofxOscQueryServer::publish(const std::string& path, const nlohmann::json& value) {
     Impl& impl = *impl_;
     if (!impl.tree) {
+        // Not serving yet: the tree start() builds will hold it.
+        for (ofxOscQueryMethod& method : impl.methods) {
+            if (method.path == path) {
+                method.value = value;
+            }
+        }
         return;
     }
     const ofxOscQueryMethod* method = impl.tree->find(path);
