@@ -30,6 +30,9 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
 # phone-remote: TLS and its certificate, the QR code in the terminal.
 BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
+# The parameter server for controllers: JSON, and its advertisement through
+# the Avahi daemon.
+BUILD_PACKAGES+=(nlohmann-json3-dev libavahi-client-dev)
 # The documentation the -dev package ships: the API reference from the
 # headers, the man pages from each program's --help and --version.
 BUILD_PACKAGES+=(doxygen help2man)
@@ -50,6 +53,9 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool image
 # command line reads phone-remote's certificate and makes a stray key; ss
 # (iproute2) sees it listening.
 TEST_PACKAGES+=(chromium nodejs openssl iproute2)
+# Finding the parameter server on the network: a D-Bus and an Avahi daemon
+# of the test's own in a network namespace, and avahi-browse.
+TEST_PACKAGES+=(dbus avahi-daemon avahi-utils)
 # The Debian packages: CPack's dependency list (dpkg-shlibdeps, file), their
 # checks (lintian, desktop-file-validate) and the library list (readelf).
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)

@@ -267,3 +267,19 @@ TEST(DoorPolicy, StrangersElsewhereCannotCrowdAnAddressesPhonesOut) {
     EXPECT_GE(took, 0);
     EXPECT_LE(took, 3000);
 }
+
+TEST(DoorPolicy, APhoneGetsInBehindHundredsOfStrangersOnItsAddress) {
+    // Every connection the stranger has is held (half at the TLS handshake,
+    // half in the request line, both alike to the door) and opened again as
+    // soon as it is closed; the phone comes at any moment of the churn, once
+    // it is steady. More strangers than the address may have served and
+    // waiting once made the door close the phone's waiting connection as the
+    // oldest of a full queue, in about half the tries.
+    for (const int strangers : {256, 512, 600}) {
+        for (const int arrivesAt : {3000, 3333, 3777, 4001, 4444, 4890}) {
+            const int took = phoneGetsIn({{"10.0.0.1", strangers, 1}}, "10.0.0.1", arrivesAt);
+            EXPECT_GE(took, 0) << strangers << " strangers, the phone arriving at " << arrivesAt << " ms";
+            EXPECT_LE(took, 2500) << strangers << " strangers, the phone arriving at " << arrivesAt << " ms";
+        }
+    }
+}

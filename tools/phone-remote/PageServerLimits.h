@@ -45,9 +45,15 @@ struct PageServerLimits {
     // Connections accepted and not yet served (they cost a socket, nothing
     // else): from one address, and in all. Past the
     // first the address's oldest waiting one is closed; past the second the
-    // oldest of the address holding the most.
-    std::size_t maxWaitingPerAddress = 128;
-    std::size_t maxWaiting = 256;
+    // oldest of the address holding the most. Far more than a stranger's
+    // served places: a queue that overflows closes its oldest, which a
+    // stranger reopens at once, so each of its reconnections closes the next
+    // oldest and a phone's connection reaches the front only to be closed.
+    // Below these, nothing waiting is closed and the phone is served in its
+    // turn. phone-remote raises its descriptor limit to fit them, or shrinks
+    // them to fit (DescriptorBudget).
+    std::size_t maxWaitingPerAddress = 1024;
+    std::size_t maxWaiting = 2048;
     // Connections that showed the token: every phone's WebSocket and a few
     // page loads.
     std::size_t maxWithToken = kMaxPhones + 8;

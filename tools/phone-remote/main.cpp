@@ -15,6 +15,7 @@
 
 #include "Ipv4Host.h"
 #include "LanAddress.h"
+#include "DescriptorBudget.h"
 #include "PageServer.h"
 #include "PairingToken.h"
 #include "PrivateFile.h"
@@ -147,7 +148,12 @@ int run(const Options& options) {
     RemoteBridge bridge(sink);
     int status = 0;
     try {
-        PageServer server({options.bind, options.port, token, tls.certificate, tls.privateKey}, bridge, log);
+        PageServerOptions serving{options.bind, options.port, token, tls.certificate, tls.privateKey};
+        const std::string shrunk = fitToDescriptors(serving.limits, raiseDescriptorLimit());
+        if (!shrunk.empty()) {
+            ofWriteLine(STDERR_FILENO, "phone-remote: " + shrunk + "\n");
+        }
+        PageServer server(serving, bridge, log);
         const std::string url = "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
         // Ctrl-C is taken only by the sigwait below, so none of these may
         // wait: on a standard output that nobody reads they are lost instead.

@@ -6,7 +6,8 @@
 # token still gets the page, opens its WebSocket and plays; Ctrl-C ends the
 # program at once with status 0 while the strangers hold on. The same
 # with the 100 strangers on the phone's own address (phones behind one NAT
-# address): the phone gets in within 3 s. Then the
+# address): the phone gets in within 3 s, and again with 256, 512 and 600
+# of them, more than it may serve or once let wait. Then the
 # certificate: what phones require of it, and a key that no longer matches
 # it is replaced, with a line saying so. Last, a standard output that nobody
 # reads does not keep Ctrl-C from ending it.
@@ -16,6 +17,9 @@ source "$HERE/../lib.sh"
 PHONE_REMOTE=$1
 STRANGERS=100
 STRANGER_ADDRESSES=10
+# Resident memory phone-remote may hold with its queues full, sanitizers
+# included (their shadow memory is most of it).
+MAX_REMOTE_RSS_MB=400
 
 source "$HERE/remote_lib.sh"
 start_tap 9
@@ -49,6 +53,30 @@ for try in 1 2 3; do
 done
 stop_remote "with $STRANGERS strangers on the phone's address"
 kill "$STRANGERS_PID"
+
+# More strangers on the phone's address than it may serve, half of them at
+# the TLS handshake and half in the request line, each reopened as soon as
+# it is closed: the phone still gets in within 3 s, every try, and
+# phone-remote's memory stays within its bound.
+for crowd in 256 512 600; do
+    start_remote
+    rm -f "$E2E_TMP/crowd.ready"
+    python3 "$HERE/strangers.py" "$PORT" "$crowd" 1 "$E2E_TMP/crowd.ready" 127.0.0.1 &
+    STRANGERS_PID=$!
+    E2E_PIDS+=("$STRANGERS_PID")
+    wait_until 30 test -s "$E2E_TMP/crowd.ready" || fail "$crowd strangers on the phone's address did not get in"
+    sleep 2 # the churn of closing and reopening under way
+    for try in 1 2 3 4 5 6; do
+        python3 "$HERE/phone_client.py" "$URL" 3 >/dev/null ||
+            fail "the phone was kept out for 3 s by $crowd strangers on its own address (try $try)"
+    done
+    rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$REMOTE_PID/status")
+    echo "phone-remote with $crowd strangers: ${rss_kb} kB resident"
+    [ "$rss_kb" -lt $((MAX_REMOTE_RSS_MB * 1024)) ] ||
+        fail "phone-remote holds ${rss_kb} kB with $crowd strangers (bound ${MAX_REMOTE_RSS_MB} MB)"
+    stop_remote "with $crowd strangers on the phone's address"
+    kill "$STRANGERS_PID"
+done
 
 # What phones require: the address in subjectAltName, serverAuth, at most
 # 825 days.
