@@ -16,6 +16,7 @@ fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 ensure_npm_packages tests/e2e/phone
+ensure_npm_packages tests/e2e/oscquery
 
 BUILD=build-test
 # Every setting is given here, so nothing left in the folder's cache (such as

@@ -56,6 +56,8 @@ TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 # Finding the parameter server on the network: a D-Bus and an Avahi daemon
 # of the test's own in a network namespace, and avahi-browse.
 TEST_PACKAGES+=(dbus avahi-daemon avahi-utils)
+# The parameter server's answers read as they are.
+TEST_PACKAGES+=(curl)
 # The Debian packages: CPack's dependency list (dpkg-shlibdeps, file), their
 # checks (lintian, desktop-file-validate) and the library list (readelf).
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The host found by DNS-SD: in a network namespace of its own (run as root),
+# with a D-Bus and an Avahi daemon of the test's own, avahi-browse finds
+# _oscjson._tcp at the HTTP port and _osc._udp at the OSC port.
+# usage: discovery_test.sh <oscquery_host>
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../lib.sh"
+HOST=$1
+[ "$(id -u)" = 0 ] || fail "needs root for a network namespace"
+NS=particles-oscquery-$$
+ip netns add "$NS" || fail "cannot make a network namespace"
+trap 'ip netns del "$NS" 2>/dev/null; cleanup' EXIT
+
+cat >"$E2E_TMP/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$E2E_TMP/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+CONF
+cat >"$E2E_TMP/avahi.conf" <<CONF
+[server]
+use-ipv4=yes
+use-ipv6=no
+allow-interfaces=va
+[wide-area]
+enable-wide-area=no
+[publish]
+publish-hinfo=no
+publish-workstation=no
+CONF
+
+# Inside the namespace (which has its own mounts): a veth pair that carries
+# multicast, the two daemons, the host, and the browser.
+cat >"$E2E_TMP/inside.sh" <<'INSIDE'
+set -euo pipefail
+T=$1 HOST=$2
+ip link set lo up
+ip link add va type veth peer name vb
+ip link set va multicast on up
+ip link set vb up
+ip addr add 10.99.0.1/24 dev va
+mkdir -p /run/avahi-daemon
+mount -t tmpfs tmpfs /run/avahi-daemon
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$T/bus
+dbus-daemon --config-file="$T/bus.conf" --nofork --nopidfile >"$T/dbus.log" 2>&1 &
+for _ in $(seq 100); do [ -S "$T/bus" ] && break; sleep 0.05; done
+avahi-daemon -f "$T/avahi.conf" --no-drop-root --no-chroot --no-rlimits >"$T/avahi.log" 2>&1 &
+for _ in $(seq 200); do avahi-daemon --check 2>/dev/null && grep -q "Server startup complete" "$T/avahi.log" && break; sleep 0.05; done
+"$HOST" "$T/port" 9876 0.0.0.0 >"$T/app.out" 2>"$T/app.err" &
+for _ in $(seq 200); do [ -s "$T/port" ] && break; sleep 0.05; done
+for _ in $(seq 100); do
+    avahi-browse -rtp _oscjson._tcp >"$T/oscjson" 2>/dev/null || true
+    avahi-browse -rtp _osc._udp >"$T/osc" 2>/dev/null || true
+    grep -q "^=.*;$(cat "$T/port");" "$T/oscjson" && grep -q "^=.*;9876;" "$T/osc" && break
+    sleep 0.1
+done
+kill %3 %2 %1 2>/dev/null || true
+INSIDE
+ip netns exec "$NS" bash "$E2E_TMP/inside.sh" "$E2E_TMP" "$HOST" || fail "the namespace's set-up failed: $(cat "$E2E_TMP/avahi.log" 2>/dev/null)"
+PORT=$(cat "$E2E_TMP/port" 2>/dev/null) || fail "the host did not start: $(cat "$E2E_TMP/app.err")"
+grep -q "^=;va;IPv4;oscquery test host;_oscjson._tcp;local;.*;$PORT;" "$E2E_TMP/oscjson" ||
+    fail "avahi-browse found no _oscjson._tcp at $PORT: $(cat "$E2E_TMP/oscjson") $(cat "$E2E_TMP/avahi.log")"
+grep -q "^=;va;IPv4;oscquery test host;_osc._udp;local;.*;9876;" "$E2E_TMP/osc" ||
+    fail "avahi-browse found no _osc._udp at 9876: $(cat "$E2E_TMP/osc")"
+grep -q "Avahi" "$E2E_TMP/app.err" && fail "the host had a line about Avahi: $(cat "$E2E_TMP/app.err")"
+echo "PASS"
