@@ -67,9 +67,10 @@ kill %3 %2 %1 2>/dev/null || true
 INSIDE
 ip netns exec "$NS" bash "$E2E_TMP/inside.sh" "$E2E_TMP" "$HOST" || fail "the namespace's set-up failed: $(cat "$E2E_TMP/avahi.log" 2>/dev/null)"
 PORT=$(cat "$E2E_TMP/port" 2>/dev/null) || fail "the host did not start: $(cat "$E2E_TMP/app.err")"
-grep -q "^=;va;IPv4;oscquery test host;_oscjson._tcp;local;.*;$PORT;" "$E2E_TMP/oscjson" ||
+# avahi-browse -p writes the name's spaces as \032.
+found() { grep -F '=;va;IPv4;oscquery\032test\032host;'"$2"';local;' "$1" | grep -q ";10.99.0.1;$3;"; }
+found "$E2E_TMP/oscjson" _oscjson._tcp "$PORT" ||
     fail "avahi-browse found no _oscjson._tcp at $PORT: $(cat "$E2E_TMP/oscjson") $(cat "$E2E_TMP/avahi.log")"
-grep -q "^=;va;IPv4;oscquery test host;_osc._udp;local;.*;9876;" "$E2E_TMP/osc" ||
-    fail "avahi-browse found no _osc._udp at 9876: $(cat "$E2E_TMP/osc")"
+found "$E2E_TMP/osc" _osc._udp 9876 || fail "avahi-browse found no _osc._udp at 9876: $(cat "$E2E_TMP/osc")"
 grep -q "Avahi" "$E2E_TMP/app.err" && fail "the host had a line about Avahi: $(cat "$E2E_TMP/app.err")"
 echo "PASS"
