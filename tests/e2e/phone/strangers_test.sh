@@ -17,9 +17,10 @@ source "$HERE/../lib.sh"
 PHONE_REMOTE=$1
 STRANGERS=100
 STRANGER_ADDRESSES=10
-# Resident memory phone-remote may hold with its queues full, sanitizers
-# included (their shadow memory is most of it).
-MAX_REMOTE_RSS_MB=400
+# Resident memory phone-remote may hold with its queues full; in the
+# sanitizer build most of it is AddressSanitizer's own (its quarantine of
+# freed memory alone grows to 256 MB under churn).
+MAX_REMOTE_RSS_MB=600
 
 source "$HERE/remote_lib.sh"
 start_tap 9
@@ -67,7 +68,7 @@ for crowd in 256 512 600; do
     wait_until 30 test -s "$E2E_TMP/crowd.ready" || fail "$crowd strangers on the phone's address did not get in"
     sleep 2 # the churn of closing and reopening under way
     for try in 1 2 3 4 5 6; do
-        python3 "$HERE/phone_client.py" "$URL" 3 >/dev/null ||
+        python3 "$HERE/phone_client.py" "$URL" 3 ||
             fail "the phone was kept out for 3 s by $crowd strangers on its own address (try $try)"
     done
     rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$REMOTE_PID/status")
