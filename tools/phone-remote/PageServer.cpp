@@ -24,21 +24,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <stdexcept>
 
 #include "PageServerLoop.h"
-
-namespace {
-
-std::string seconds(std::chrono::steady_clock::duration d) {
-    const double s = std::chrono::duration<double>(d).count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", s);
-    return text;
-}
-
-}  // namespace
+#include "SecondsText.h"
 
 PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)
     : limits_(options.limits),
@@ -198,7 +187,7 @@ void PageServer::Loop::follow(const DoorPolicy::Verdicts& verdicts) {
     for (const DoorPolicy::Closing& closing : verdicts.close) {
         Connection& c = *byVisitor_.at(closing.visitor);
         if (closing.reason == DoorPolicy::CloseReason::kHeadDeadline) {
-            note("closed " + c.request.peer + ": no whole request within " + seconds(limits_.headDeadline));
+            note("closed " + c.request.peer + ": no whole request within " + secondsText(limits_.headDeadline));
         }
         close(c);
     }
