@@ -67,13 +67,13 @@ void ofxOscQueryAdvertiser::Impl::addServices(AvahiClient* c) {
     if (!avahi_entry_group_is_empty(group)) {
         return;
     }
-    int error = avahi_entry_group_add_service(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AvahiPublishFlags(0),
-                                              name.c_str(), "_oscjson._tcp", nullptr, nullptr,
-                                              static_cast<uint16_t>(httpPort), nullptr);
+    int error =
+        avahi_entry_group_add_service(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AvahiPublishFlags(0), name.c_str(),
+                                      "_oscjson._tcp", nullptr, nullptr, static_cast<uint16_t>(httpPort), nullptr);
     if (error == 0 && oscPort > 0) {
-        error = avahi_entry_group_add_service(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AvahiPublishFlags(0),
-                                              name.c_str(), "_osc._udp", nullptr, nullptr,
-                                              static_cast<uint16_t>(oscPort), nullptr);
+        error =
+            avahi_entry_group_add_service(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AvahiPublishFlags(0), name.c_str(),
+                                          "_osc._udp", nullptr, nullptr, static_cast<uint16_t>(oscPort), nullptr);
     }
     if (error == AVAHI_ERR_COLLISION) {
         rename();
