@@ -63,7 +63,10 @@ for _ in $(seq 100); do
     grep -q "^=.*;$(cat "$T/port");" "$T/oscjson" && grep -q "^=.*;9876;" "$T/osc" && break
     sleep 0.1
 done
-kill %3 %2 %1 2>/dev/null || true
+# The host first, so it does not see its daemon go.
+kill %3 2>/dev/null || true
+wait %3 2>/dev/null || true
+kill %2 %1 2>/dev/null || true
 INSIDE
 ip netns exec "$NS" bash "$E2E_TMP/inside.sh" "$E2E_TMP" "$HOST" || fail "the namespace's set-up failed: $(cat "$E2E_TMP/avahi.log" 2>/dev/null)"
 PORT=$(cat "$E2E_TMP/port" 2>/dev/null) || fail "the host did not start: $(cat "$E2E_TMP/app.err")"
