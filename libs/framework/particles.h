@@ -1,7 +1,7 @@
 /// @file particles.h
 /// Everything a sketch needs from the framework in one include: the window
 /// and its frame loop, the sketch's base class, drawing, events, the clock,
-/// the log, random numbers and text. The OSC add-on comes with
+/// the log, random numbers, text, images and TrueType type. The OSC add-on comes with
 /// particles-osc.h instead.
 #pragma once
 
@@ -12,6 +12,10 @@
 #include "ofBitmapFont.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofImage.h"
 #include "ofMath.h"
+#include "ofPixels.h"
+#include "ofTexture.h"
+#include "ofTrueTypeFont.h"
 #include "ofTypes.h"
 #include "ofUtils.h"

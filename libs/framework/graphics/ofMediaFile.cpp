@@ -146,5 +146,9 @@ void ofLogMediaFailure(const char* what, const std::string& path, const std::str
     if (path.size() > kShownPathBytes) {
         shown += "...";
     }
-    lines.print("OF_ERROR: %s '%s': %s\n", what, shown.c_str(), why.c_str());
+    if (path.empty()) {
+        lines.print("OF_ERROR: %s: %s\n", what, why.c_str());
+    } else {
+        lines.print("OF_ERROR: %s '%s': %s\n", what, shown.c_str(), why.c_str());
+    }
 }
