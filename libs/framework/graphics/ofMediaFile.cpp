@@ -8,14 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>  // Required for: std::strerror()
+#include <memory>
 
 #include "ofLimitedLines.h"
 
 namespace {
 
-// At most this many failure lines every interval; the rest are counted.
-constexpr auto kFailureLineInterval = std::chrono::seconds(5);
-constexpr int kFailureLineBurst = 10;
 // A path is shown up to this many bytes, so a line stays one line.
 constexpr std::size_t kShownPathBytes = 200;
 
@@ -48,6 +46,15 @@ public:
 private:
     int fd;
 };
+
+constexpr const char* kHeldBackLine = "OF_ERROR: %ld more image and font errors held back\n";
+
+// Standard output, as the framework's other error lines.
+std::unique_ptr<ofLimitedLines>& failureLines() {
+    static std::unique_ptr<ofLimitedLines> lines =
+        std::make_unique<ofLimitedLines>(kHeldBackLine, kMediaFailureInterval, kMediaFailureBurst, 1);
+    return lines;
+}
 
 std::string systemError(const char* doing) { return std::string(doing) + ": " + std::strerror(errno); }
 
@@ -135,8 +142,7 @@ std::string ofWriteMediaFile(const std::string& path, const std::vector<unsigned
 }
 
 void ofLogMediaFailure(const char* what, const std::string& path, const std::string& why) {
-    static ofLimitedLines lines("OF_ERROR: %ld more image and font errors held back\n", kFailureLineInterval,
-                                kFailureLineBurst, 1);
+    ofLimitedLines& lines = *failureLines();
     std::string shown = path.substr(0, kShownPathBytes);
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
@@ -151,4 +157,8 @@ void ofLogMediaFailure(const char* what, const std::string& path, const std::str
     } else {
         lines.print("OF_ERROR: %s '%s': %s\n", what, shown.c_str(), why.c_str());
     }
+}
+
+void ofResetMediaFailureLimit(std::chrono::steady_clock::duration interval, int burst) {
+    failureLines() = std::make_unique<ofLimitedLines>(kHeldBackLine, interval, burst, 1);
 }

@@ -3,6 +3,7 @@
 // rate-limited channel for the lines that say why a load failed.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -22,3 +23,12 @@ std::string ofWriteMediaFile(const std::string& path, const std::vector<unsigned
 // limited across every loader, with the path's control characters shown as
 // '?' so that a file name cannot make more than one line.
 void ofLogMediaFailure(const char* what, const std::string& path, const std::string& why);
+
+// The failure lines' limit: kMediaFailureBurst lines every
+// kMediaFailureInterval, the rest counted and said later.
+constexpr std::chrono::seconds kMediaFailureInterval{5};
+constexpr int kMediaFailureBurst = 10;
+
+// Starts the failure lines afresh with another limit (tests that provoke
+// many failures, or check the limit itself).
+void ofResetMediaFailureLimit(std::chrono::steady_clock::duration interval, int burst);
