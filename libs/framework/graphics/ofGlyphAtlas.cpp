@@ -21,6 +21,9 @@ constexpr float kUnitsPerPixel = 64.0f;
 // A glyph image may be at most this many ems a side; a font claiming more
 // (no real glyph does) gets a blank glyph rather than a huge bitmap.
 constexpr int kMaxGlyphEms = 4;
+// Up to this size, U+FFFD and printable ASCII are placed when the font loads
+// (at 64 pixels they take about a sixth of the largest atlas).
+constexpr int kPrefilledSizePx = 64;
 
 }  // namespace
 
@@ -58,8 +61,9 @@ std::string ofGlyphAtlas::load(std::vector<unsigned char> bytes, int sizePx) {
     if (fontBytes.empty() ||
         FT_New_Memory_Face(library, fontBytes.data(), static_cast<FT_Long>(fontBytes.size()), 0, &face) != 0) {
         face = nullptr;
+        const bool empty = fontBytes.empty();
         close();
-        return fontBytes.empty() ? "empty file" : "not a font FreeType can read";
+        return empty ? "empty file" : "not a font FreeType can read";
     }
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(sizePx)) != 0) {
         close();
@@ -79,9 +83,13 @@ std::string ofGlyphAtlas::load(std::vector<unsigned char> bytes, int sizePx) {
         close();
         return "no room for the .notdef glyph at " + std::to_string(sizePx) + " pixels";
     }
-    glyphFor(kReplacementCharacter);
-    for (char32_t c = 0x20; c < 0x7F; ++c) {
-        glyphFor(c);
+    // Small sizes start with the characters most text uses; large ones take
+    // only what their strings need, since few of their glyphs fit at all.
+    if (sizePx <= kPrefilledSizePx) {
+        glyphFor(kReplacementCharacter);
+        for (char32_t c = 0x20; c < 0x7F; ++c) {
+            glyphFor(c);
+        }
     }
     return {};
 }

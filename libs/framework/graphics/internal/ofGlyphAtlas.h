@@ -54,7 +54,8 @@ public:
     ofGlyphAtlas& operator=(const ofGlyphAtlas&) = delete;
 
     // Opens the font held in bytes (kept for the face's lifetime) at sizePx
-    // pixels per em and places .notdef, U+FFFD and printable ASCII. Returns
+    // pixels per em and places .notdef (and, at small sizes, U+FFFD and
+    // printable ASCII). Returns
     // an empty string on success, otherwise what was wrong.
     std::string load(std::vector<unsigned char> bytes, int sizePx);
     bool isLoaded() const { return face != nullptr; }
