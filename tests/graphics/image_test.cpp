@@ -258,12 +258,14 @@ TEST_F(ImageLoadTest, BadFilesGiveFalseAndOneLine) {
         {"PNG with corrupt pixels", flipped(png, 45), "", "PNG"},
         {"PNG claiming 100,000 x 100,000", pngClaiming(100000, 100000), "", "more than the limit"},
         {"PNG claiming 16,385 x 1", pngClaiming(ofImage::kMaxSide + 1, 1), "", "more than the limit"},
+        {"PNG claiming 4,000 x 4,000 from 85 bytes", pngClaiming(4000, 4000), "", "cannot come from a file of 85"},
         {"PNG claiming 0 x 1", pngClaiming(0, 1), "", "PNG"},
         {"JPEG signature only", cut(jpeg, 3), "", "JPEG"},
         {"JPEG cut in its header", cut(jpeg, 100), "", "JPEG"},
         {"JPEG cut in its scan", cut(jpeg, jpeg.size() - 40), "", "JPEG"},
         {"JPEG with a corrupt scan", flipped(flipped(jpeg, jpeg.size() - 60), jpeg.size() - 50), "", "JPEG"},
         {"JPEG claiming 65,000 x 65,000", jpegClaiming(65000, 65000), "", "more than the limit"},
+        {"JPEG claiming 4,000 x 4,000 from 306 bytes", jpegClaiming(4000, 4000), "", "cannot come from a file"},
         {"JPEG claiming 0 x 16", jpegClaiming(0, 16), "", "JPEG"},
     };
     for (const Case& c : cases) {

@@ -27,14 +27,25 @@ constexpr int kMaxJpegScans = 500;
 // files, row buffers), beside the pixels themselves.
 constexpr long kMaxJpegWorkingBytes = 256L * 1024 * 1024;
 
-std::string checkSize(unsigned long width, unsigned long height, const ofImageLimits& limits) {
+// Deflate packs at most 1032 bytes into one, and a PNG at most 8 pixels into
+// a byte (1 bit each); a JPEG needs at least one bit for each 8 x 8 block,
+// far fewer pixels a byte. A header claiming more pixels than its file could
+// hold is refused before its pixels are allocated, so what a file costs stays
+// in proportion to its own size, not to what it claims.
+constexpr unsigned long kMaxPixelsPerByte = 8 * 1032;
+
+std::string checkSize(unsigned long width, unsigned long height, std::size_t fileBytes, const ofImageLimits& limits) {
     const unsigned long side = static_cast<unsigned long>(limits.maxSide);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width == 0 || height == 0) {
-        return "the header says " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return "the header says " + size;
     }
     if (width > side || height > side || width * height > limits.maxPixels) {
-        return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the limit of " +
-               std::to_string(limits.maxSide) + " a side and " + std::to_string(limits.maxPixels) + " in all";
+        return size + ", more than the limit of " + std::to_string(limits.maxSide) + " a side and " +
+               std::to_string(limits.maxPixels) + " in all";
+    }
+    if (width * height / kMaxPixelsPerByte > fileBytes) {
+        return size + " cannot come from a file of " + std::to_string(fileBytes) + " bytes";
     }
     return {};
 }
@@ -48,7 +59,7 @@ std::string decodePng(const unsigned char* data, std::size_t size, const ofImage
         png_image_free(&image);
         return why;
     }
-    std::string tooLarge = checkSize(image.width, image.height, limits);
+    std::string tooLarge = checkSize(image.width, image.height, size, limits);
     if (!tooLarge.empty()) {
         png_image_free(&image);
         return tooLarge;
@@ -107,8 +118,9 @@ void jpegScanLimit(j_common_ptr info) {
 
 // Says in errors->message why the header's size is refused, if it is. The
 // text is built in this frame, never in the one a jump returns to.
-bool jpegSizeRefused(const jpeg_decompress_struct& info, const ofImageLimits& limits, JpegErrors* errors) {
-    const std::string why = checkSize(info.image_width, info.image_height, limits);
+bool jpegSizeRefused(const jpeg_decompress_struct& info, std::size_t fileBytes, const ofImageLimits& limits,
+                     JpegErrors* errors) {
+    const std::string why = checkSize(info.image_width, info.image_height, fileBytes, limits);
     std::snprintf(errors->message, sizeof errors->message, "%s", why.c_str());
     return !why.empty();
 }
@@ -137,7 +149,7 @@ bool decodeJpegInto(const unsigned char* data, std::size_t size, const ofImageLi
     info.progress = &progress.manager;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    if (jpegSizeRefused(info, limits, errors)) {
+    if (jpegSizeRefused(info, size, limits, errors)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
