@@ -53,17 +53,28 @@ void ofGlyphAtlas::close() {
 
 std::string ofGlyphAtlas::load(std::vector<unsigned char> bytes, int sizePx) {
     close();
-    fontBytes = std::move(bytes);
+    // Moved, not copied: the face reads from this block for its whole life.
+    std::vector<unsigned char> kept = std::move(bytes);
+    const std::string why = loadFrom(kept.data(), kept.size(), sizePx);
+    if (why.empty()) {
+        fontBytes = std::move(kept);
+    }
+    return why;
+}
+
+std::string ofGlyphAtlas::loadFrom(const unsigned char* data, std::size_t size, int sizePx) {
+    close();
+    if (size == 0) {
+        return "empty file";
+    }
     if (FT_Init_FreeType(&library) != 0) {
         library = nullptr;
         return "FreeType could not start";
     }
-    if (fontBytes.empty() ||
-        FT_New_Memory_Face(library, fontBytes.data(), static_cast<FT_Long>(fontBytes.size()), 0, &face) != 0) {
+    if (FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face) != 0) {
         face = nullptr;
-        const bool empty = fontBytes.empty();
         close();
-        return empty ? "empty file" : "not a font FreeType can read";
+        return "not a font FreeType can read";
     }
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(sizePx)) != 0) {
         close();

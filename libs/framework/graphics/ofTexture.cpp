@@ -9,7 +9,7 @@
 ofTexture::~ofTexture() { clear(); }
 
 ofTexture::ofTexture(ofTexture&& other) noexcept
-    : id(other.id), width(other.width), height(other.height), format(other.format) {
+    : id(other.id), width(other.width), height(other.height), format(other.format), filter(other.filter) {
     other.id = 0;
     other.width = 0;
     other.height = 0;
@@ -22,6 +22,7 @@ ofTexture& ofTexture::operator=(ofTexture&& other) noexcept {
         std::swap(width, other.width);
         std::swap(height, other.height);
         std::swap(format, other.format);
+        std::swap(filter, other.filter);
     }
     return *this;
 }
@@ -44,6 +45,7 @@ bool ofTexture::upload(const void* data, int w, int h, int pixelFormat) {
         GLuint name = 0;
         glGenTextures(1, &name);
         id = name;
+        filter = 0;
     }
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -106,9 +108,12 @@ void ofTexture::bind(bool smooth) const {
     glBindTexture(GL_TEXTURE_2D, id);
     // At its own size each pixel centre falls on a texel centre: nearest
     // gives the texel's exact bytes, where linear could mix in a neighbour's.
-    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wanted = smooth ? GL_LINEAR : GL_NEAREST;
+    if (filter != wanted) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
+        filter = wanted;
+    }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 

@@ -64,4 +64,7 @@ private:
     int width = 0;
     int height = 0;
     int format = 0;
+    // The filter last set on the GL texture; setting it again, even to the
+    // same value, makes some drivers (Mesa's llvmpipe) flush queued draws.
+    mutable int filter = 0;
 };

@@ -58,6 +58,9 @@ public:
     // printable ASCII). Returns
     // an empty string on success, otherwise what was wrong.
     std::string load(std::vector<unsigned char> bytes, int sizePx);
+    // The same from bytes the caller keeps alive and unchanged as long as
+    // the atlas is loaded.
+    std::string loadFrom(const unsigned char* data, std::size_t size, int sizePx);
     bool isLoaded() const { return face != nullptr; }
 
     // Distance between baselines, in pixels.
