@@ -8,19 +8,7 @@
 
 #include <string>
 
-/// A colour on the 0-255 scale.
-class ofColor {
-public:
-    /// Opaque white unless given.
-    ofColor(float red = 255.0f, float green = 255.0f, float blue = 255.0f, float alpha = 255.0f)
-        : r(red), g(green), b(blue), a(alpha) {}
-    virtual ~ofColor() = default;
-
-    float r;  ///< red, 0-255
-    float g;  ///< green, 0-255
-    float b;  ///< blue, 0-255
-    float a;  ///< alpha, 0 (clear) to 255 (opaque)
-};
+#include "ofColor.h"
 
 /// Mirror of the drawing state. Kept in step by the setters; no drawing
 /// decision reads it back.
