@@ -4,7 +4,7 @@
 /// to and from ofPoint, which stays the framework's own point type.
 #pragma once
 
-#include <cmath>  // Required for: std::sqrt(), std::acos(), std::cos(), std::sin()
+#include <cmath>  // Required for: std::sqrt(), std::atan2(), std::cos(), std::sin()
 
 #include "ofMath.h"
 #include "ofTypes.h"
@@ -123,12 +123,9 @@ public:
     /// Unsigned angle in degrees, 0 to 180, between the two directions; 0 when
     /// either is the zero vector.
     float angle(const ofVec3f& v) const {
-        const float lengths = length() * v.length();
-        if (lengths == 0.0f) {
-            return 0.0f;
-        }
-        const float cosine = ofClamp(dot(v) / lengths, -1.0f, 1.0f);  // rounding may step past ±1
-        return ofRadToDeg(std::acos(cosine));
+        // atan2 of sine and cosine stays exact near 0 and 180 degrees, where
+        // acos of the cosine alone loses most of a float's digits.
+        return ofRadToDeg(std::atan2(getCrossed(v).length(), dot(v)));
     }
 };
 
