@@ -10,6 +10,7 @@
 #include "ofAppGlutWindowState.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
@@ -30,6 +31,7 @@ protected:
         bBakgroundAuto = true;
         ofBackground(255, 100, 0);
         ofAppPtr = &app;
+        ofResetInputState();
         journal().clear();
     }
     void TearDown() override {
