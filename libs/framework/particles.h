@@ -1,8 +1,9 @@
 /// @file particles.h
 /// Everything a sketch needs from the framework in one include: the window
 /// and its frame loop, keyboard and mouse, the sketch's base class, drawing
-/// and colour, saving the screen, events, the clock, the log, random numbers,
-/// noise, vectors and text. The OSC add-on comes with particles-osc.h instead.
+/// and colour, saving the screen or a picture rendered off-screen, events,
+/// the clock, the log, random numbers, noise, vectors and text. The OSC
+/// add-on comes with particles-osc.h instead.
 #pragma once
 
 #include "ofAppBaseWindow.h"
@@ -16,6 +17,7 @@
 #include "ofInput.h"
 #include "ofMath.h"
 #include "ofNoise.h"
+#include "ofRenderPicture.h"
 #include "ofScreenPixels.h"
 #include "ofTypes.h"
 #include "ofUtils.h"
