@@ -97,6 +97,7 @@ TEST(VectorTest, RotationIn2DAndAboutAnAxis) {
         SCOPED_TRACE(t.degrees);
         expectNear(ofVec2f(1, 0).getRotated(t.degrees), t.x, t.y);
     }
+    expectNear(ofVec2f(1, 2).getRotated(90), -2, 1);  // both components turn
     ofVec2f around(3, 2);
     around.rotate(90, ofVec2f(2, 2));  // about a pivot
     expectNear(around, 2, 3);

@@ -37,7 +37,7 @@ constexpr double kRange2 = 1.0;  // at a cell's centre, every corner's gradient 
 constexpr double kRange3 = 1.03;
 constexpr double kRange4 = 1.21;
 
-// One coordinate split into its cell (0-255) and the position within it.
+// One coordinate split into its cell (modulo 256) and the position within it.
 struct Axis {
     int cell;
     double t;  // [0, 1)
@@ -48,10 +48,9 @@ Axis split(double v) {
         v = 0.0;
     }
     const double whole = std::floor(v);
-    double cell = std::fmod(whole, static_cast<double>(kPeriod));
-    if (cell < 0.0) {
-        cell += kPeriod;
-    }
+    // In (-256, 256): within int's range whatever v was. A negative cell
+    // needs no folding, since every lookup masks to 0-255 (perm).
+    const double cell = std::fmod(whole, static_cast<double>(kPeriod));
     return {static_cast<int>(cell), v - whole};
 }
 
