@@ -35,7 +35,7 @@ public:
             const float saturation = ofMap(ring + 1.0f, 0.0f, kRings, 0.0f, 255.0f);
             for (float segment = 0; segment < kSegments; ++segment) {
                 const float hue = ofWrap(segment * 255.0f / kSegments + turn, 0.0f, 255.0f);
-                setColour(ofColor::fromHsb(hue, saturation, brightness));
+                ofSetColor(ofColor::fromHsb(hue, saturation, brightness));
                 // One slice of a ring: four corners, angles in degrees.
                 const float from = segment * 360.0f / kSegments;
                 const float to = (segment + 1.0f) * 360.0f / kSegments;
@@ -50,12 +50,6 @@ public:
         }
         ofSetColor(255, 255, 255);
         ofDrawBitmapString("hue round the wheel, saturation outward, brightness by mouse height", 20, 20);
-    }
-
-private:
-    // Sets the drawing colour from an ofColor's 0-255 channels.
-    static void setColour(const ofColor& c) {
-        ofSetColor(ofTruncateToInt(c.r), ofTruncateToInt(c.g), ofTruncateToInt(c.b));
     }
 };
 

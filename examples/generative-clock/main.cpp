@@ -55,8 +55,7 @@ private:
             const float place = static_cast<float>(i) / static_cast<float>(ring.dots);
             const ofVec2f at = centre + ofVec2f(0.0f, -ring.radius).getRotated(place * 360.0f);
             const bool lit = i <= count;
-            const ofColor c = ofColor::fromHsb(place * 255.0f, lit ? 200.0f : 60.0f, lit ? 255.0f : 70.0f);
-            ofSetColor(ofTruncateToInt(c.r), ofTruncateToInt(c.g), ofTruncateToInt(c.b));
+            ofSetColor(ofColor::fromHsb(place * 255.0f, lit ? 200.0f : 60.0f, lit ? 255.0f : 70.0f));
             const float size = i == count ? ring.dotSize * ofMap(breath, 0.0f, 1.0f, 1.0f, 1.8f) : ring.dotSize;
             ofCircle(at.x, at.y, lit ? size : ring.dotSize * 0.5f);
         }

@@ -48,8 +48,7 @@ public:
             // The noise again, at a coarser scale, picks a hue between green
             // and orange, so regions of the field have colours of their own.
             const float hue = ofMap(ofNoise(p.x * kScale * 0.5f, p.y * kScale * 0.5f), 0.4f, 0.6f, 150.0f, 10.0f, true);
-            const ofColor c = ofColor::fromHsb(hue, 180.0f, 170.0f);
-            ofSetColor(ofTruncateToInt(c.r), ofTruncateToInt(c.g), ofTruncateToInt(c.b));
+            ofSetColor(ofColor::fromHsb(hue, 180.0f, 170.0f));
             ofCircle(p.x, p.y, 0.8f);
         }
     }

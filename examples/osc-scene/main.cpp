@@ -53,8 +53,7 @@ public:
     void draw() override {
         ofFill();
         for (const Dot& d : dots) {
-            const ofColor c = ofColor::fromHsb(d.hue, 200.0f, 255.0f);
-            ofSetColor(ofTruncateToInt(c.r), ofTruncateToInt(c.g), ofTruncateToInt(c.b));
+            ofSetColor(ofColor::fromHsb(d.hue, 200.0f, 255.0f));
             ofCircle(d.x, d.y, d.radius);
         }
         ofSetColor(200, 200, 200);
