@@ -19,6 +19,7 @@
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -266,7 +267,8 @@ struct PlainScene {
     PlainScene() {
         // The unit points as the framework's circle table makes them (the
         // angle summed in single precision), so the fans have its vertices.
-        const float step = static_cast<float>(6.283185307179586 / static_cast<double>(static_cast<float>(scene::kEllipsePoints)));
+        const float step =
+            static_cast<float>(6.283185307179586 / static_cast<double>(static_cast<float>(scene::kEllipsePoints)));
         float angle = 0.0f;
         for (int i = 0; i < scene::kEllipsePoints; ++i) {
             unit[i * 2] = cosf(angle);
@@ -288,7 +290,9 @@ struct PlainScene {
             float* q = quads.data();
             for (const scene::Shape& r : scene::rects()) {
                 const float x1 = r.x + r.w, y1 = r.y + r.h;
-                *q++ = r.x, *q++ = r.y, *q++ = x1, *q++ = r.y, *q++ = x1, *q++ = y1, *q++ = r.x, *q++ = y1;
+                const float corners[8] = {r.x, r.y, x1, r.y, x1, y1, r.x, y1};
+                std::copy(corners, corners + 8, q);
+                q += 8;
             }
             glColor4f(scene::kRectColour[0] / 255.0f, scene::kRectColour[1] / 255.0f, scene::kRectColour[2] / 255.0f,
                       1.0f);
@@ -298,7 +302,9 @@ struct PlainScene {
         if (kind == scene::kLines || kind == scene::kAll) {
             float* s = segments.data();
             for (const scene::Shape& l : scene::lines()) {
-                *s++ = l.x, *s++ = l.y, *s++ = l.x + l.w, *s++ = l.y + l.h;
+                const float ends[4] = {l.x, l.y, l.x + l.w, l.y + l.h};
+                std::copy(ends, ends + 4, s);
+                s += 4;
             }
             glColor4f(scene::kLineColour[0] / 255.0f, scene::kLineColour[1] / 255.0f, scene::kLineColour[2] / 255.0f,
                       1.0f);

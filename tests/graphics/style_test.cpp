@@ -249,6 +249,18 @@ TEST_F(StyleTest, SmoothedOutlinesKeepTheChosenBlendMode) {
     EXPECT_EQ(equation, GL_FUNC_ADD);
 }
 
+TEST_F(StyleTest, LineWidthsTheGlWouldRefuseAreIgnored) {
+    ofSetLineWidth(3);
+    for (const float width : {0.0f, -2.0f, NAN}) {
+        ofSetLineWidth(width);
+        GLfloat now = 0;
+        glGetFloatv(GL_LINE_WIDTH, &now);
+        EXPECT_EQ(now, 3.0f) << width;
+        EXPECT_EQ(currentStyle.lineWidth, 3.0f) << width;
+        EXPECT_EQ(gltest::takeGlError(), static_cast<GLenum>(GL_NO_ERROR)) << width;
+    }
+}
+
 TEST_F(StyleTest, ColourSettersClampAnOfColorsChannels) {
     struct Case {
         ofColor colour;

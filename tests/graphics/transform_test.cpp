@@ -107,6 +107,7 @@ TEST_F(TransformTest, CallsComposeAsTheMatricesTheyName) {
         {"translate in depth", {{[] { ofTranslate(1, 2, 3); }, translation(1, 2, 3)}}},
         {"rotate about z", {{[] { ofRotate(30); }, rotation(30, 0, 0, 1)}}},
         {"rotate about an axis", {{[] { ofRotate(75, 1, 2, -0.5f); }, rotation(75, 1, 2, -0.5)}}},
+        {"rotate about no axis: nothing", {{[] { ofRotate(30, 0, 0, 0); }, scaling(1, 1, 1)}}},
         {"scale", {{[] { ofScale(2, -3); }, scaling(2, -3, 1)}}},
         {"scale in depth", {{[] { ofScale(2, 3, 4); }, scaling(2, 3, 4)}}},
         // Order matters: each call applies to what is drawn after it, inside

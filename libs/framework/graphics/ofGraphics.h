@@ -9,7 +9,8 @@
 #include <string>
 
 #include "ofColor.h"
-#include "ofPrimitives.h"  // Required for: ofRectMode (and the shapes, for particles.h)
+#include "ofPrimitives.h"  // Required for: ofRectMode; and the shapes, for particles.h
+#include "ofTransform.h"   // ofPushMatrix, ofTranslate, ofRotate, ofScale, for particles.h
 
 /// How what is drawn combines with the pixels already there.
 enum ofBlendMode {
@@ -21,8 +22,9 @@ enum ofBlendMode {
     OF_BLENDMODE_SCREEN = 5     ///< the inverse of multiplying the inverses: always lighter
 };
 
-/// Mirror of the drawing state. Kept in step by the setters; no drawing
-/// decision reads it back.
+/// Mirror of the drawing state, kept in step by the setters: what
+/// ofPushStyle saves. Of the drawing decisions only the smoothing of outlines
+/// reads it back (its blend mode).
 class ofStyle {
 public:
     ofStyle() = default;
@@ -67,7 +69,8 @@ void ofEnableSmoothing();
 /// Outlines drawn from now on have hard edges again.
 void ofDisableSmoothing();
 /// Width of the lines and outlines drawn from now on, in pixels (1 by
-/// default). The GL limits it to the widths it supports.
+/// default). The GL limits it to the widths it supports; 0 or less is
+/// ignored.
 void ofSetLineWidth(float width);
 
 /// Colour for what is drawn next, components on the 0-255 scale, clamped;
@@ -152,5 +155,3 @@ void ofEndShape(bool bClose = false);
 /// Draws text with its first baseline at (x, y); newlines start a new line
 /// 13.6 pixels lower on average.
 void ofDrawBitmapString(std::string textString, float x, float y);
-
-#include "ofTransform.h"  // ofPushMatrix, ofTranslate, ofRotate, ofScale, for particles.h

@@ -37,6 +37,10 @@ void setBlendEquation(bool reverse) {
 }  // namespace
 
 void ofSetLineWidth(float width) {
+    // The GL refuses widths of 0 or less with an error the sketch would not see.
+    if (!(width > 0.0f)) {
+        return;
+    }
     ofFlushDrawing();
     glLineWidth(width);
     currentStyle.lineWidth = width;

@@ -88,6 +88,10 @@ void ofTranslate(float x, float y, float z) {
 void ofRotate(float degrees) { ofRotate(degrees, 0.0f, 0.0f, 1.0f); }
 
 void ofRotate(float degrees, float ax, float ay, float az) {
+    // No axis, no direction to turn about: the GL's result would be undefined.
+    if (ax == 0.0f && ay == 0.0f && az == 0.0f) {
+        return;
+    }
     ofFlushDrawing();
     glRotatef(degrees, ax, ay, az);
 }

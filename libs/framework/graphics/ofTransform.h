@@ -23,6 +23,7 @@ void ofTranslate(float x, float y, float z = 0.0f);
 void ofRotate(float degrees);
 /// Turns what is drawn next by degrees about the axis (ax, ay, az), right
 /// handed in drawing space (x right, y down, z toward the viewer's back).
+/// An axis of (0, 0, 0) turns nothing.
 void ofRotate(float degrees, float ax, float ay, float az);
 /// Scales what is drawn next by sx across, sy down and sz in depth (1 keeps
 /// the size; a negative factor mirrors).
