@@ -47,6 +47,30 @@ TEST_F(ImageDrawTest, EachImagePixelLandsOnOneScreenPixelFromTheTopLeftCorner) {
     }
 }
 
+TEST_F(ImageDrawTest, AtItsOwnSizeBetweenPixelsItsColoursAreNeverMixed) {
+    ofImage image = distinctPixels();
+    for (const float offset : {0.5f, 0.25f, 0.75f}) {
+        SCOPED_TRACE(offset);
+        gltest::beginFrame();
+        image.draw(10.0f + offset, 20.0f + offset);
+        int inked = 0;
+        for (int y = 18; y < 26; ++y) {
+            for (int x = 8; x < 18; ++x) {
+                const Rgb p = readPixel(x, y);
+                if (p == Rgb{0, 0, 0}) {
+                    continue;
+                }
+                ++inked;
+                // Each drawn pixel is exactly one of the picture's.
+                EXPECT_EQ((p.r - 10) % 40, 0) << x << ", " << y << ": " << p.r;
+                EXPECT_EQ((p.g - 20) % 70, 0) << x << ", " << y << ": " << p.g;
+                EXPECT_EQ(p.b, 200);
+            }
+        }
+        EXPECT_EQ(inked, 15);
+    }
+}
+
 TEST_F(ImageDrawTest, ALoadedFileDrawsItsPixels) {
     ofImage image;
     ASSERT_TRUE(image.load(std::string(IMAGE_FIXTURE_DIR) + "/rgba.png"));

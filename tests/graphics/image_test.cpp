@@ -211,6 +211,27 @@ std::vector<unsigned char> jpegClaiming(uint16_t width, uint16_t height) {
     return jpeg;
 }
 
+// Where the JPEG's entropy-coded data begins: just past its start-of-scan
+// segment (FF DA, then the segment's length).
+std::size_t scanData(const std::vector<unsigned char>& jpeg) {
+    for (std::size_t i = 2; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            return i + 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+        }
+    }
+    ADD_FAILURE() << "no scan in the fixture";
+    return jpeg.size() / 2;
+}
+
+// The JPEG with an end-of-image marker in the middle of its scan data: the
+// decoder meets the marker before the picture is complete.
+std::vector<unsigned char> markerInScan(std::vector<unsigned char> jpeg) {
+    const std::size_t at = scanData(jpeg) + (jpeg.size() - scanData(jpeg)) / 3;
+    jpeg[at] = 0xFF;
+    jpeg[at + 1] = 0xD9;
+    return jpeg;
+}
+
 std::vector<unsigned char> cut(std::vector<unsigned char> bytes, std::size_t keep) {
     bytes.resize(keep);
     return bytes;
@@ -262,8 +283,8 @@ TEST_F(ImageLoadTest, BadFilesGiveFalseAndOneLine) {
         {"PNG claiming 0 x 1", pngClaiming(0, 1), "", "PNG"},
         {"JPEG signature only", cut(jpeg, 3), "", "JPEG"},
         {"JPEG cut in its header", cut(jpeg, 100), "", "JPEG"},
-        {"JPEG cut in its scan", cut(jpeg, jpeg.size() - 40), "", "JPEG"},
-        {"JPEG with a corrupt scan", flipped(flipped(jpeg, jpeg.size() - 60), jpeg.size() - 50), "", "JPEG"},
+        {"JPEG cut in its scan", cut(jpeg, scanData(jpeg) + (jpeg.size() - scanData(jpeg)) / 2), "", "JPEG"},
+        {"JPEG with a marker inside its scan", markerInScan(jpeg), "", "JPEG"},
         {"JPEG claiming 65,000 x 65,000", jpegClaiming(65000, 65000), "", "more than the limit"},
         {"JPEG claiming 4,000 x 4,000 from 306 bytes", jpegClaiming(4000, 4000), "", "cannot come from a file"},
         {"JPEG claiming 0 x 16", jpegClaiming(0, 16), "", "JPEG"},

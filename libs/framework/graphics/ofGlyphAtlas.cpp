@@ -8,6 +8,8 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>  // Required for: std::min(), std::max()
+#include <cmath>      // Required for: std::isnan()
+#include <limits>
 
 #include "ofUtf8.h"
 
@@ -42,6 +44,8 @@ void ofGlyphAtlas::close() {
     }
     fontBytes.clear();
     glyphs.clear();
+    asciiGlyphs.fill(nullptr);
+    asciiKerning.clear();
     notdef = ofGlyph{};
     pixels.clear();
     atlasHeight = 0;
@@ -81,6 +85,9 @@ std::string ofGlyphAtlas::loadFrom(const unsigned char* data, std::size_t size, 
         return "no " + std::to_string(sizePx) + " pixel size in this font";
     }
     hasKerning = FT_HAS_KERNING(face);
+    if (hasKerning) {
+        asciiKerning.assign(kAscii * kAscii, std::numeric_limits<float>::quiet_NaN());
+    }
     lineSpacing = static_cast<float>(face->size->metrics.height) / kUnitsPerPixel;
     if (!(lineSpacing > 0.0f)) {
         lineSpacing = static_cast<float>(sizePx);
@@ -190,6 +197,9 @@ bool ofGlyphAtlas::addGlyph(unsigned int index, ofGlyph* glyph) {
 }
 
 const ofGlyph& ofGlyphAtlas::glyphFor(char32_t codePoint) {
+    if (codePoint < kAscii && asciiGlyphs[codePoint] != nullptr) {
+        return *asciiGlyphs[codePoint];
+    }
     const auto known = glyphs.find(codePoint);
     if (known != glyphs.end()) {
         return known->second;
@@ -203,7 +213,28 @@ const ofGlyph& ofGlyphAtlas::glyphFor(char32_t codePoint) {
         isFull = true;
         return notdef;
     }
-    return glyphs.emplace(codePoint, glyph).first->second;
+    // Map elements stay where they are as the map grows.
+    const ofGlyph& placed = glyphs.emplace(codePoint, glyph).first->second;
+    if (codePoint < kAscii) {
+        asciiGlyphs[codePoint] = &placed;
+    }
+    return placed;
+}
+
+float ofGlyphAtlas::kerningBetween(char32_t left, FT_UInt leftIndex, char32_t right, FT_UInt rightIndex) {
+    float* cached = left < kAscii && right < kAscii ? &asciiKerning[left * kAscii + right] : nullptr;
+    if (cached != nullptr && !std::isnan(*cached)) {
+        return *cached;
+    }
+    FT_Vector kerning{};
+    float shift = 0.0f;
+    if (FT_Get_Kerning(face, leftIndex, rightIndex, FT_KERNING_DEFAULT, &kerning) == 0) {
+        shift = static_cast<float>(kerning.x) / kUnitsPerPixel;
+    }
+    if (cached != nullptr) {
+        *cached = shift;
+    }
+    return shift;
 }
 
 template <typename Visit>
@@ -214,6 +245,7 @@ void ofGlyphAtlas::walk(const std::string& text, float x, float y, Visit&& visit
     float penX = x;
     float baseline = y;
     FT_UInt previous = 0;
+    char32_t previousCodePoint = 0;
     std::size_t at = 0;
     while (at < text.size()) {
         const char32_t codePoint = ofNextCodePoint(text, &at);
@@ -225,14 +257,12 @@ void ofGlyphAtlas::walk(const std::string& text, float x, float y, Visit&& visit
         }
         const ofGlyph& glyph = glyphFor(codePoint);
         if (hasKerning && previous != 0 && glyph.index != 0) {
-            FT_Vector kerning{};
-            if (FT_Get_Kerning(face, previous, glyph.index, FT_KERNING_DEFAULT, &kerning) == 0) {
-                penX += static_cast<float>(kerning.x) / kUnitsPerPixel;
-            }
+            penX += kerningBetween(previousCodePoint, previous, codePoint, glyph.index);
         }
         visit(glyph, penX, baseline);
         penX += glyph.advance;
         previous = glyph.index;
+        previousCodePoint = codePoint;
     }
 }
 

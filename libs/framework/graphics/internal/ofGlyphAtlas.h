@@ -4,6 +4,7 @@
 // bitmap and draws the quads, and the fuzzer drives this directly.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -85,6 +86,7 @@ private:
     template <typename Visit>
     void walk(const std::string& text, float x, float y, Visit&& visit);
     const ofGlyph& glyphFor(char32_t codePoint);
+    float kerningBetween(char32_t left, FT_UInt leftIndex, char32_t right, FT_UInt rightIndex);
     bool addGlyph(unsigned int index, ofGlyph* glyph);
     bool place(int width, int height, int* x, int* y);
     void close();
@@ -97,6 +99,11 @@ private:
     int sizeLimitPx = 0;  // glyph images larger than this a side are left blank
 
     std::unordered_map<char32_t, ofGlyph> glyphs;
+    // Most text is ASCII: its placed glyphs and its pairs' kerning (NaN until
+    // asked for) are found without hashing or asking FreeType again.
+    static constexpr char32_t kAscii = 128;
+    std::array<const ofGlyph*, kAscii> asciiGlyphs{};
+    std::vector<float> asciiKerning;
     ofGlyph notdef;
     std::vector<unsigned char> pixels;
     int atlasHeight = 0;
