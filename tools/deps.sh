@@ -68,6 +68,8 @@ TEST_PACKAGES+=(ffmpeg)
 TEST_PACKAGES+=(systemd x11-xserver-utils x11-utils procps)
 # The font the type tests and examples draw with (DejaVu Sans).
 TEST_PACKAGES+=(fonts-dejavu-core)
+# The code's form: clang-format (tests/style).
+TEST_PACKAGES+=(clang-format)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

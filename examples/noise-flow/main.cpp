@@ -1,8 +1,8 @@
-// noise-flow: a flow field made of smooth noise. Each point reads the noise
-// where it stands (ofNoise of its position and of time) as a direction and
-// takes a small step that way; the background is not cleared, so the points
-// leave their paths behind. Noise changes smoothly, so neighbouring points
-// flow alike and the paths curl instead of jittering.
+// noise-flow: a flow field made of smooth noise. The noise at a place (ofNoise
+// of its position and of time) is read as a direction: a grid of short lines
+// shows the field, and each point takes a small step along it every frame.
+// Noise changes smoothly, so neighbouring lines point alike and the points
+// flow in curls instead of jittering.
 #include <string>
 #include <vector>
 
@@ -21,7 +21,6 @@ public:
     void setup() override {
         ofSeedRandom(7);  // the same start on every run
         ofBackground(245, 240, 230);
-        bBakgroundAuto = false;  // keep every frame's dots: they draw the paths (the first frames are cleared)
         ofSetCircleResolution(6);
         points.resize(kPoints);
         for (ofVec2f& p : points) {
@@ -30,10 +29,8 @@ public:
     }
 
     void update() override {
-        const float time = static_cast<float>(ofGetFrameNum()) * kTimeScale;
         for (ofVec2f& p : points) {
-            const float turns = ofNoise(p.x * kScale, p.y * kScale, time) * kTurns;
-            p += ofVec2f(kStep, 0.0f).getRotated(turns * 360.0f);
+            p += direction(p) * kStep;
             // A point that leaves the window starts again somewhere else.
             if (p.x < 0 || p.y < 0 || p.x >= static_cast<float>(ofGetWidth()) ||
                 p.y >= static_cast<float>(ofGetHeight())) {
@@ -43,17 +40,34 @@ public:
     }
 
     void draw() override {
+        // The field: a short line along the direction at each grid point.
+        ofSetLineWidth(1.5f);
+        for (float y = kGrid / 2; y < static_cast<float>(ofGetHeight()); y += kGrid) {
+            for (float x = kGrid / 2; x < static_cast<float>(ofGetWidth()); x += kGrid) {
+                const ofVec2f along = direction(ofVec2f(x, y)) * (kGrid * 0.4f);
+                // The noise again, at a coarser scale, picks a hue between
+                // green and orange, so regions of the field have colours of their own.
+                const float hue = ofMap(ofNoise(x * kScale * 0.5f, y * kScale * 0.5f), 0.4f, 0.6f, 150.0f, 10.0f, true);
+                ofSetColor(ofColor::fromHsb(hue, 120.0f, 200.0f));
+                ofLine(x - along.x, y - along.y, x + along.x, y + along.y);
+            }
+        }
+        // The points carried by it.
         ofFill();
+        ofSetColor(ofColor(40.0f));
         for (const ofVec2f& p : points) {
-            // The noise again, at a coarser scale, picks a hue between green
-            // and orange, so regions of the field have colours of their own.
-            const float hue = ofMap(ofNoise(p.x * kScale * 0.5f, p.y * kScale * 0.5f), 0.4f, 0.6f, 150.0f, 10.0f, true);
-            ofSetColor(ofColor::fromHsb(hue, 180.0f, 170.0f));
-            ofCircle(p.x, p.y, 0.8f);
+            ofCircle(p.x, p.y, 1.2f);
         }
     }
 
 private:
+    // The field's direction at p, length 1: the noise there, and now, as an angle.
+    static ofVec2f direction(const ofVec2f& p) {
+        const float time = static_cast<float>(ofGetFrameNum()) * kTimeScale;
+        const float turns = ofNoise(p.x * kScale, p.y * kScale, time) * kTurns;
+        return ofVec2f(1.0f, 0.0f).getRotated(turns * 360.0f);
+    }
+
     static ofVec2f randomPoint() {
         return ofVec2f(ofRandom(0, static_cast<float>(ofGetWidth())), ofRandom(0, static_cast<float>(ofGetHeight())));
     }

@@ -3,8 +3,6 @@
 // sketches are not offered a sound player.
 #pragma once
 
-extern bool bFmodInitialized;  // the sound library has been started
-
 // The sound library's shutdown hook alone: the framework plays no sound.
 class ofSoundPlayer {
 public:
