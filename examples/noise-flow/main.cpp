@@ -14,6 +14,7 @@ constexpr float kScale = 0.004f;      // noise units per pixel: smaller gives wi
 constexpr float kTimeScale = 0.003f;  // noise units per frame: how fast the field changes
 constexpr float kStep = 1.5f;         // pixels per frame
 constexpr float kTurns = 2.0f;        // noise 0-1 spans this many full turns
+constexpr float kGrid = 16.0f;        // pixels between the lines that show the field
 }  // namespace
 
 class NoiseFlow : public ofBaseApp {
