@@ -58,6 +58,9 @@ TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
 # The man pages render.
 TEST_PACKAGES+=(man-db)
+# The drawing benchmark sets the framework's shapes beside SFML's drawing of
+# the same scene (it still builds without, and says what it left out).
+TEST_PACKAGES+=(libsfml-dev)
 # ffprobe and ffmpeg check the videos and PNGs the framework writes.
 TEST_PACKAGES+=(ffmpeg)
 # The installation: systemd-analyze for its unit, xrandr and xset to set up

@@ -54,7 +54,7 @@ done
 # Headers go in one flat folder; a module's private subfolder stays out.
 [ -z "$(find "$DEV/usr/include/particles" -mindepth 1 -type d)" ] || fail "the headers have subfolders"
 for internal in ofxOscDecoder.h ofxOscPacketCheck.h ofGraphicsState.h ofAppGlutWindowState.h ofGlyphAtlas.h \
-    ofImageCodec.h; do
+    ofImageCodec.h ofInputState.h ofSoundPlayer.h ofQtUtils.h; do
     [ ! -e "$DEV/usr/include/particles/$internal" ] || fail "the framework's own $internal is installed"
 done
 # Every installed header includes only installed headers or the system's.
