@@ -43,13 +43,13 @@ TEST(MathTest, WrapFoldsIntoTheHalfOpenRange) {
     const struct {
         float value, from, to, expected;
     } cases[] = {
-        {370, 0, 360, 10},       {-10, 0, 360, 350}, {360, 0, 360, 0},  // the top end is the bottom
-        {0, 0, 360, 0},          {-360, 0, 360, 0},  {720.5f, 0, 360, 0.5f}, {5, 10, 20, 15},     {25, 10, 20, 15},
-        {-0.25f, -1, 1, -0.25f}, {1, -1, 1, -1},     {3, 20, 10, 13},  // bounds in either order
-        {42, 5, 5, 5},                                                 // zero width: from
-        {kNaN, 0, 1, 0},         {kInf, 0, 1, 0},    {-kInf, 2, 3, 2},       {-1e-8f, 0, 360, 0},  // a remainder that
-                                                                                                   // rounds up to the
-                                                                                                   // span folds to from
+        {370, 0, 360, 10}, {-10, 0, 360, 350},      {360, 0, 360, 0},  // the top end is the bottom
+        {0, 0, 360, 0},    {-360, 0, 360, 0},       {720.5f, 0, 360, 0.5f}, {5, 10, 20, 15},
+        {25, 10, 20, 15},  {-0.25f, -1, 1, -0.25f}, {1, -1, 1, -1},         {3, 20, 10, 13},  // bounds in either order
+        {42, 5, 5, 5},                                                                        // zero width: from
+        {kNaN, 0, 1, 0},   {kInf, 0, 1, 0},         {-kInf, 2, 3, 2},       {-1e-8f, 0, 360, 0},  // a remainder that
+                                                                                                  // rounds up to the
+                                                                                                  // span folds to from
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.value << " into " << c.from << ".." << c.to);
