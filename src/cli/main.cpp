@@ -10,13 +10,16 @@
 #include "MonitorChoice.h"
 #include "ShowCommands.h"
 #include "SketchOptions.h"
+#include "ofPrintable.h"
 
 namespace {
 
 constexpr int kExitRefused = 2;
 
+// The line may quote a settings file or a monitor's name: escaped, so that
+// what the file holds shows and does not act on the terminal.
 int refuse(const std::string& error) {
-    std::fprintf(stderr, "particles: %s\n", error.c_str());
+    std::fprintf(stderr, "particles: %s\n", ofPrintable(error).c_str());
     return kExitRefused;
 }
 
@@ -44,7 +47,7 @@ int main(int argc, char* argv[]) {
         case SketchCommand::Help: std::fputs(sketchUsage().c_str(), stdout); return 0;
         case SketchCommand::Version: std::printf("%s\n", sketchVersionLine().c_str()); return 0;
         case SketchCommand::Refuse:
-            std::fprintf(stderr, "particles: %s\n%s", commandLine.error.c_str(), sketchUsage().c_str());
+            std::fprintf(stderr, "particles: %s\n%s", ofPrintable(commandLine.error).c_str(), sketchUsage().c_str());
             return kExitRefused;
         case SketchCommand::Run: break;
     }

@@ -27,6 +27,7 @@
 #include "ofHeapPolicy.h"
 #include "ofRenderProgress.h"
 #include "ofScreenPixels.h"
+#include "ofPrintable.h"
 #include "ofVideoEncoder.h"
 #include "testApp.h"
 
@@ -35,8 +36,10 @@ namespace {
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
 
+// The line may quote a recording (a setting's name, a path): escaped, so
+// that what the file holds shows and does not act on the terminal.
 int refuse(const std::string& line) {
-    std::fprintf(stderr, "particles: %s\n", line.c_str());
+    std::fprintf(stderr, "particles: %s\n", ofPrintable(line).c_str());
     return 2;
 }
 
@@ -72,7 +75,7 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
         std::fprintf(stderr,
                      "particles: %s: the recording was cut short (it stops at byte %zu without its end): "
                      "playing its %zu whole frames\n",
-                     path.c_str(), recording->cutOffset(), recording->frameCount());
+                     ofPrintable(path).c_str(), recording->cutOffset(), recording->frameCount());
     }
     return recording;
 }
