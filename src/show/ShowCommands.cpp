@@ -3,9 +3,10 @@
 // refused here, before a window opens, so a show never starts to fail later.
 #include "ShowCommands.h"
 
-#include <signal.h>    // Required for: sigaction(), SIGINT
+#include <fcntl.h>     // Required for: open()
+#include <signal.h>    // Required for: sigaction(), SIGINT, SIGTERM
 #include <sys/stat.h>  // Required for: mkdir(), stat()
-#include <unistd.h>    // Required for: access()
+#include <unistd.h>    // Required for: access(), dup2()
 
 #include <cerrno>
 #include <cmath>  // Required for: std::floor()
@@ -31,10 +32,15 @@
 #include "ofVideoEncoder.h"
 #include "testApp.h"
 
+// Last: Xlib's macros (None, Status, Bool) would bend the headers above.
+#include <X11/Xlib.h>  // Required for: XOpenDisplay()
+
 namespace {
 
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
+// As when GLUT itself finds no display.
+constexpr int kExitNoDisplay = 1;
 
 // The line may quote a recording (a setting's name, a path): escaped, so
 // that what the file holds shows and does not act on the terminal.
@@ -104,6 +110,24 @@ bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::st
     return true;
 }
 
+// GLUT alone says only that it "failed to open display" and exits: this
+// says which display, and the two ways to run without one.
+bool displayAnswers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "particles: cannot open the X display%s%s: run it on a virtual one with "
+                     "xvfb-run -a particles ..., or render a recording with no display at all: "
+                     "particles --render FILE --out show.mp4\n",
+                     name == nullptr || name[0] == '\0' ? " (DISPLAY is not set)" : " ",
+                     name == nullptr ? "" : ofPrintable(name).c_str());
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
 int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     ShowApp::Options show;
     std::string error;
@@ -114,12 +138,7 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     int height = kWindowHeight;
     int mode = OF_FULLSCREEN;
     static ofAppGlutWindow window;
-    if (!options.recordPath.empty()) {
-        show.recorder = show::Writer::open(options.recordPath, &error);
-        if (!show.recorder) {
-            return refuse("cannot record to " + options.recordPath + ": " + error);
-        }
-    } else if (!options.replayPath.empty()) {
+    if (!options.replayPath.empty()) {
         show.replay = loadRecording(options.replayPath, &error);
         if (!show.replay) {
             return refuse(error);
@@ -132,6 +151,16 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
         if (options.exitAtEnd) {
             show.endOfShow = [] { std::exit(0); };
+        }
+    }
+    // After the recording is found good, before a file is made to record to.
+    if (!displayAnswers()) {
+        return kExitNoDisplay;
+    }
+    if (!options.recordPath.empty()) {
+        show.recorder = show::Writer::open(options.recordPath, &error);
+        if (!show.recorder) {
+            return refuse("cannot record to " + options.recordPath + ": " + error);
         }
     }
 
@@ -164,17 +193,32 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     return 0;
 }
 
+// The signal that asked the render to stop, or 0.
 volatile sig_atomic_t interrupted = 0;
 
-void onInterrupt(int /*signal*/) { interrupted = 1; }
+void onInterrupt(int signal) { interrupted = signal; }
 
-// Ctrl-C ends the render after the frame being drawn, and the file is
-// finished so that what was rendered plays.
+// Ctrl-C and SIGTERM (a service manager, kill, a scheduler ending a job) end
+// the render after the frame being drawn, and the file is finished so that
+// what was rendered plays.
 void catchInterrupt() {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The sketch echoes the input it takes on standard output; in a render that
+// input is the recording's, already seen when it was played, and hundreds of
+// lines a second would bury the progress line. Standard output goes nowhere
+// while a render draws.
+void silenceSketchEcho() {
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing >= 0) {
+        dup2(nothing, STDOUT_FILENO);
+        close(nothing);
+    }
 }
 
 int runRender(const SketchOptions& options) {
@@ -198,15 +242,18 @@ int runRender(const SketchOptions& options) {
     const int scale = options.renderScale;
     const int frames = static_cast<int>(show.replay->frameCount());
 
-    static ofAppHeadlessWindow window(frames, static_cast<float>(fps), scale);
-    ofSetupOpenGL(&window, width, height, OF_WINDOW);
-    if (!window.isOpen()) {
-        return refuse("cannot render: " + window.openError());
-    }
+    // The encoder first: what it refuses (a path, a size) is refused before
+    // the GL allocates a picture of that size.
     static ofVideoEncoder encoder;
     error = encoder.open(options.outPath, width * scale, height * scale, fps);
     if (!error.empty()) {
         return refuse("cannot render to " + options.outPath + ": " + error);
+    }
+    static ofAppHeadlessWindow window(frames, static_cast<float>(fps), scale);
+    ofSetupOpenGL(&window, width, height, OF_WINDOW);
+    if (!window.isOpen()) {
+        encoder.abandon();
+        return refuse("cannot render: " + window.openError());
     }
 
     show.endOfShow = [] { window.requestStop(); };
@@ -229,6 +276,7 @@ int runRender(const SketchOptions& options) {
         return interrupted == 0;
     });
     catchInterrupt();
+    silenceSketchEcho();
     ofRunApp(new ShowApp(std::make_unique<testApp>(), std::move(show)));
     progress.finish();
     if (!failure.empty()) {
@@ -240,9 +288,10 @@ int runRender(const SketchOptions& options) {
         return refuse("render failed: " + failure);
     }
     if (interrupted != 0) {
-        std::fprintf(stderr, "particles: interrupted: %s holds the first %d of %d frames\n", options.outPath.c_str(),
+        std::fprintf(stderr, "particles: %s: %s holds the first %d of %d frames\n",
+                     interrupted == SIGTERM ? "terminated" : "interrupted", ofPrintable(options.outPath).c_str(),
                      encoder.framesWritten(), frames);
-        return 130;
+        return 128 + interrupted;  // as the shell reports a program the signal ended
     }
     return 0;
 }
