@@ -14,37 +14,42 @@ PARTICLES=$1
 OSC_PLAY=$2
 SHOW="$E2E_TMP/show.rec"
 
+port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 start_xvfb
-start_app "$PARTICLES" --record "$SHOW"
+start_app "$PARTICLES" --record "$SHOW" --port "$port"
 await_sketch
 drag_across
-"$OSC_PLAY" circle 0.5 0.4 0.15 0.5 >/dev/null || fail "osc-play circle failed"
+"$OSC_PLAY" --port "$port" circle 0.5 0.4 0.15 0.5 >/dev/null || fail "osc-play circle failed"
 escape_ends_within 5
 grep -q "^listening for osc messages" "$E2E_TMP/app.out" || fail "the live sketch echoed nothing"
 kill "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=""
 
-# The recording's first 40 frames, whole, for the renders that run to the end.
+# At most 40 frames of the recording: its first 20, then those with OSC
+# cursors (which the sketch echoes), for the renders that run to the end.
 SHORT="$E2E_TMP/short.rec"
-python3 - "$SHOW" "$SHORT" 40 <<'PY'
+kept=$(python3 - "$SHOW" "$SHORT" <<'PY'
 import struct, sys
 d = open(sys.argv[1], "rb").read()
-keep = int(sys.argv[3])
 at = 24
 for _ in range(struct.unpack_from("<H", d, 22)[0] * 2):
     at += 2 + struct.unpack_from("<H", d, at)[0]
-out, frames = bytearray(d[:at]), 0
+out, frames, cursors = bytearray(d[:at]), 0, 0
 while at < len(d):
     length = struct.unpack_from("<I", d, at + 1)[0]
     block = d[at:at + 9 + length]
-    if block[0:1] == b"E" or frames < keep:
+    with_cursor = b"/tuio/" in block
+    if block[0:1] == b"E" or (frames < 40 and (frames < 20 or with_cursor)):
         out += block
         frames += block[0:1] == b"F"
+        cursors += block[0:1] == b"F" and with_cursor
     at += len(block)
-assert frames == keep and out[-9:-8] == b"E"
+assert cursors >= 3 and out[-9:-8] == b"E", "too few frames with cursors"
 open(sys.argv[2], "wb").write(out)
+print(frames)
 PY
+) || fail "the recording holds too few OSC cursors"
 
 # run <args...>: the program with no display; status in $status.
 run() {
@@ -80,7 +85,7 @@ run --render "$SHORT" --out "$E2E_TMP/show.mp4"
 [ -s "$E2E_TMP/app.out" ] && fail "the render wrote on standard output: $(head -3 "$E2E_TMP/app.out")"
 frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 \
     "$E2E_TMP/show.mp4")
-[ "$frames" = 40 ] || fail "$frames frames rendered from 40"
+[ "$frames" = "$kept" ] || fail "$frames frames rendered from $kept"
 
 # One picture for a sequence: one line, before any frame, with the pattern form.
 run --render "$SHORT" --out "$E2E_TMP/single.png"

@@ -5,7 +5,8 @@
 #include <sys/stat.h>  // Required for: mkfifo()
 #include <unistd.h>    // Required for: truncate(), unlink(), rmdir()
 
-#include <cstdlib>  // Required for: mkdtemp()
+#include <algorithm>  // Required for: std::min()
+#include <cstdlib>    // Required for: mkdtemp()
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,7 +110,7 @@ TEST(InstallationConfigTest, TheDocumentedExampleIsAccepted) {
     }
     ASSERT_NE(example.find("port = 12345"), std::string::npos) << example;
     SketchOptions o;
-    EXPECT_EQ(apply(example, o), "");
+    EXPECT_EQ(apply(example.c_str(), o), "");  // (a std::string would find std::apply)
     EXPECT_EQ(o.port, 12345);
     EXPECT_EQ(o.trailLimit, 100u);
     EXPECT_EQ(o.clearAfterIdleSeconds, 120.0);
@@ -130,7 +131,13 @@ TEST(InstallationConfigTest, WhatIsNotASmallFileIsRefusedWithoutReadingIt) {
     const std::string justOver = folder + "/over.conf";
     std::ofstream(justOver) << std::string(kMaxInstallationConfigBytes + 1, '#');
     const std::string atCap = folder + "/at-cap.conf";
-    std::ofstream(atCap) << "port = 9000\n" << std::string(kMaxInstallationConfigBytes - 13, '#') << "\n";
+    {
+        std::string text = "port = 9000\n";  // then comment lines up to the cap exactly
+        while (text.size() < kMaxInstallationConfigBytes) {
+            text += std::string(std::min<size_t>(99, kMaxInstallationConfigBytes - text.size() - 1), '#') + "\n";
+        }
+        std::ofstream(atCap) << text;
+    }
 
     struct Case {
         std::string path;
