@@ -3,21 +3,24 @@
 // refused here, before a window opens, so a show never starts to fail later.
 #include "ShowCommands.h"
 
-#include <signal.h>    // Required for: sigaction(), SIGINT
+#include <signal.h>    // Required for: sigaction(), SIGINT, SIGTERM
 #include <sys/stat.h>  // Required for: mkdir(), stat()
 #include <unistd.h>    // Required for: access()
 
+#include <algorithm>  // Required for: std::max()
 #include <cerrno>
 #include <cmath>  // Required for: std::floor()
 #include <cstdio>
 #include <cstdlib>  // Required for: std::exit()
 #include <cstring>  // Required for: std::strerror()
+#include <limits>   // Required for: std::numeric_limits
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "InstallationMode.h"
 #include "ShowApp.h"
+#include "ShowClock.h"
 #include "ShowReader.h"
 #include "ShowSettings.h"
 #include "ShowWriter.h"
@@ -59,7 +62,7 @@ std::string prepareFramesFolder(const std::string& dir) {
 std::shared_ptr<const show::Recording> loadRecording(const std::string& path, std::string* error) {
     auto recording = std::make_shared<show::Recording>();
     show::ReadFault fault;
-    if (!show::readRecordingFile(path, recording.get(), &fault)) {
+    if (!recording->readFile(path, &fault)) {
         *error = path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
         return nullptr;
     }
@@ -73,6 +76,12 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
                      "particles: %s: the recording was cut short (it stops at byte %zu without its end): "
                      "playing its %zu whole frames\n",
                      path.c_str(), recording->cutOffset(), recording->frameCount());
+    }
+    if (!recording->hasTimes()) {
+        std::fprintf(stderr,
+                     "particles: %s: recorded by an older particles without the frames' times: played one frame "
+                     "after another, as fast as they are drawn\n",
+                     path.c_str());
     }
     return recording;
 }
@@ -101,6 +110,19 @@ bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::st
     return true;
 }
 
+volatile sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// SIGINT and SIGTERM only note which came; the frame loop ends the run.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     ShowApp::Options show;
     std::string error;
@@ -116,6 +138,14 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         if (!show.recorder) {
             return refuse("cannot record to " + options.recordPath + ": " + error);
         }
+        // Ctrl-C and SIGTERM end the show between two frames, through the
+        // usual exit, so the file gets its end.
+        catchStopSignals();
+        show.afterFrame = [] {
+            if (stopSignal != 0) {
+                std::exit(128 + stopSignal);
+            }
+        };
     } else if (!options.replayPath.empty()) {
         show.replay = loadRecording(options.replayPath, &error);
         if (!show.replay) {
@@ -126,6 +156,7 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         width = show.replay->header().width;
         height = show.replay->header().height;
         mode = OF_WINDOW;
+        show.paced = true;
         show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
         if (options.exitAtEnd) {
             show.endOfShow = [] { std::exit(0); };
@@ -144,6 +175,27 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         window.setWindowPosition(monitor.x, monitor.y);
     } else {
         ofSetupOpenGL(&window, width, height, mode);
+    }
+    if (show.recorder) {
+        // A recording keeps window sizes up to a limit; full screen takes
+        // the screen's size at the first frame.
+        const ofPoint screen = window.getScreenSize();
+        const ofPoint size = window.getWindowSize();
+        const bool fullScreen = window.getWindowMode() == OF_FULLSCREEN;
+        const int wide = static_cast<int>(fullScreen ? std::max(screen.x, size.x) : size.x);
+        const int high = static_cast<int>(fullScreen ? std::max(screen.y, size.y) : size.y);
+        if (wide > show::kMaxWindowSide || high > show::kMaxWindowSide) {
+            show.recorder.reset();
+            std::remove(options.recordPath.c_str());
+            return refuse("cannot record a window of " + std::to_string(wide) + "x" + std::to_string(high) +
+                          ": a recording keeps at most " + std::to_string(show::kMaxWindowSide) + " pixels each way");
+        }
+    }
+    if (options.fps >= 0.0) {
+        // A cap asked for on the command line, with the driver's vertical
+        // sync; 0 asks for neither. Without --fps the loop is the classic one.
+        ofSetFrameRate(static_cast<float>(options.fps));
+        ofSetVerticalSync(options.fps > 0.0);
     }
     std::unique_ptr<testApp> sketch = configuredSketch(options);
     if (options.installation) {
@@ -165,6 +217,7 @@ volatile sig_atomic_t interrupted = 0;
 
 void onInterrupt(int /*signal*/) { interrupted = 1; }
 
+
 // Ctrl-C ends the render after the frame being drawn, and the file is
 // finished so that what was rendered plays.
 void catchInterrupt() {
@@ -180,53 +233,77 @@ int runRender(const SketchOptions& options) {
     if (!commonOptions(options, &show, &error)) {
         return refuse(error);
     }
-    if (options.renderFps != std::floor(options.renderFps)) {
+    const double fpsAsked = options.fps < 0.0 ? SketchOptions::kDefaultRenderFps : options.fps;
+    if (fpsAsked != std::floor(fpsAsked)) {
         return refuse("--fps takes a whole number of frames per second for a video");
     }
-    const int fps = static_cast<int>(options.renderFps);
+    const int fps = static_cast<int>(fpsAsked);
     show.replay = loadRecording(options.renderPath, &error);
     if (!show.replay) {
         return refuse(error);
     }
-    // A render keeps the size the recording started with: the video has one
-    // size throughout.
-    const int width = show.replay->header().width;
-    const int height = show.replay->header().height;
+    const show::Recording& recording = *show.replay;
+    // The video has one size throughout: the largest the window had, so a
+    // show that went full screen after its first frames is drawn as the
+    // screen showed it, each frame in the window's size at its time.
+    const int width = recording.header().width;
+    const int height = recording.header().height;
+    const int canvasWidth = recording.widestWindow();
+    const int canvasHeight = recording.highestWindow();
     const int scale = options.renderScale;
-    const int frames = static_cast<int>(show.replay->frameCount());
+    const int recordedFrames = static_cast<int>(recording.frameCount());
+    // By the show's clock, each video frame shows what was on screen at its
+    // time; every recorded frame is still played, as the show played it.
+    const bool clocked = recording.hasTimes() && !options.everyFrame;
+    show.videoFps = clocked ? fps : 0;
+    const std::uint64_t videoFrames =
+        clocked ? show::videoFrameCount(recording, fps) : static_cast<std::uint64_t>(recordedFrames);
+    if (videoFrames > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return refuse("the show lasts longer than a video of " + std::to_string(fps) + " frames a second can hold");
+    }
+    const int frames = static_cast<int>(videoFrames);
 
-    static ofAppHeadlessWindow window(frames, static_cast<float>(fps), scale);
+    static ofAppHeadlessWindow window(recordedFrames, static_cast<float>(fps), scale);
+    window.setCanvasSize(canvasWidth, canvasHeight);
     ofSetupOpenGL(&window, width, height, OF_WINDOW);
     if (!window.isOpen()) {
         return refuse("cannot render: " + window.openError());
     }
+    const int videoWidth = window.getCanvasWidth();
+    const int videoHeight = window.getCanvasHeight();
     static ofVideoEncoder encoder;
-    error = encoder.open(options.outPath, width * scale, height * scale, fps);
+    error = encoder.open(options.outPath, videoWidth, videoHeight, fps);
     if (!error.empty()) {
         return refuse("cannot render to " + options.outPath + ": " + error);
     }
 
     show.endOfShow = [] { window.requestStop(); };
+    show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
     ofRenderProgress progress(frames);
     std::string failure;
     std::vector<unsigned char> rgba;
+    auto* app = new ShowApp(std::make_unique<testApp>(), std::move(show));
     window.setFrameCallback([&](int /*frameNum*/) {
-        int w = 0;
-        int h = 0;
-        if (!ofReadScreenPixels(rgba, w, h) || w != width * scale || h != height * scale) {
-            failure = "the frame could not be read back at " + std::to_string(width * scale) + "x" +
-                      std::to_string(height * scale);
+        const std::uint64_t copies = app->videoFramesOfLastFrame();
+        if (copies == 0) {
+            return interrupted == 0;
+        }
+        if (!ofReadSurfacePixels(rgba, videoWidth, videoHeight)) {
+            failure = "the frame could not be read back at " + std::to_string(videoWidth) + "x" +
+                      std::to_string(videoHeight);
             return false;
         }
-        failure = encoder.addFrame(rgba.data());
-        if (!failure.empty()) {
-            return false;
+        for (std::uint64_t copy = 0; copy < copies && interrupted == 0; ++copy) {
+            failure = encoder.addFrame(rgba.data());
+            if (!failure.empty()) {
+                return false;
+            }
+            progress.frameDone();
         }
-        progress.frameDone();
         return interrupted == 0;
     });
     catchInterrupt();
-    ofRunApp(new ShowApp(std::make_unique<testApp>(), std::move(show)));
+    ofRunApp(app);
     progress.finish();
     if (!failure.empty()) {
         encoder.abandon();

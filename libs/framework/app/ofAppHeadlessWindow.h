@@ -35,6 +35,18 @@ public:
     ofAppHeadlessWindow(const ofAppHeadlessWindow&) = delete;
     ofAppHeadlessWindow& operator=(const ofAppHeadlessWindow&) = delete;
 
+    /// The picture's size when the sketch's window changes size in the run
+    /// (a show that went full screen): call before setupOpenGL. The surface
+    /// is then at least w x h (times the scale) for the whole run; the
+    /// window's size, which the sketch sees and draws in from the bottom-left
+    /// corner, changes within it as setWindowShape asks, as a GLUT window's
+    /// picture does while its size catches up with the screen.
+    void setCanvasSize(int w, int h);
+    /// The surface's size in pixels (the scale included): what a video of
+    /// the run reads back with ofReadSurfacePixels.
+    int getCanvasWidth() const { return surfaceW; }
+    int getCanvasHeight() const { return surfaceH; }
+
     /// Opens the surface at scale times w x h. The screen mode is ignored:
     /// there is no screen. When EGL cannot give a surface, logs why as an
     /// error and leaves isOpen() false; runAppViaInfiniteLoop then runs nothing.
@@ -57,7 +69,8 @@ public:
     void setFrameCallback(std::function<bool(int frameNum)> callback) { frameCallback = std::move(callback); }
 
     /// The new size takes effect before the next frame's update: the surface
-    /// is made again, then windowResized reaches the application and the event.
+    /// is made again (unless the new size fits the canvas), then
+    /// windowResized reaches the application and the event.
     void setWindowShape(int w, int h) override;
 
     int getFrameNum() override { return nFrameCount; }
@@ -89,6 +102,8 @@ private:
     bool bOpen = false;
     std::string errorText;
     int windowW = 0, windowH = 0;
+    int canvasW = 0, canvasH = 0;    // asked for, in the sketch's pixels
+    int surfaceW = 0, surfaceH = 0;  // the surface, in pixels
     int pendingW = 0, pendingH = 0;
     bool bShapePending = false;
     int nFrameCount = 0;
