@@ -409,6 +409,10 @@ bool Recording::checkBlocks(bool atEof, ReadFault* fault) {
                 return false;
             }
             pos_ = in.offset();
+            if (frames_ == 0) {
+                *fault = faultAt(pos_, "the recording holds no frame");
+                return false;
+            }
             ended_ = true;
             stage_ = Stage::Done;
             return true;

@@ -130,7 +130,8 @@ TEST(RecordingReader, KeepsTheFirstOscArgumentsOfALongMessage) {
     show::Recording recording;
     show::ReadFault fault;
     ASSERT_TRUE(recording.parse(oneFrame(records), &fault)) << fault.what;
-    const show::Event& kept = allFrames(recording)[0].events[0];
+    const std::vector<show::Frame> frames = allFrames(recording);
+    const show::Event& kept = frames[0].events[0];
     ASSERT_EQ(kept.message.getNumArgs(), static_cast<int>(show::kOscArgumentsKept));
     EXPECT_EQ(kept.message.getArgAsString(0), "alive");
     EXPECT_EQ(kept.message.getArgAsInt32(7), 6);
@@ -248,7 +249,7 @@ const BadFile kBadFiles[] = {
     {"CutBeforeTheVersion", [] { return prefix(9); }, 8, "(the version)"},
     {"NewerVersion", [] { return withByte(sample(), 8, 3); }, 8,
      "newer particles: format version 3, this one reads version 2"},
-    {"MuchNewerVersion", [] { return withByte(sample(), 9, 1); }, 8, "format version 257"},
+    {"MuchNewerVersion", [] { return withByte(sample(), 9, 1); }, 8, "format version 258"},
     {"VersionZero", [] { return withByte(sample(), 8, 0); }, 8, "format version 0 does not exist"},
     {"CutInTheSeed", [] { return prefix(12); }, 10, "(the seed)"},
     {"NoWidth", [] { return withByte(withByte(sample(), 14, 0), 15, 0); }, 14, "window size 0x480 is not a size"},

@@ -62,12 +62,18 @@ void ofAppHeadlessWindow::runAppViaInfiniteLoop(ofBaseApp* appPtr) {
     // The GLUT window hears of its size once when it is first shown.
     notifyResized();
 
+    // The update above is the first frame's, as in the GLUT window, whose
+    // first display follows it: every frame is one update and one draw.
+    bool updated = true;
     while (!bStopRequested && (frameLimit == 0 || nFrameCount < frameLimit)) {
         applyPendingShape();
-        if (app != nullptr) {
-            app->update();
+        if (!updated) {
+            if (app != nullptr) {
+                app->update();
+            }
+            ofNotifyEvent(ofEvents.update, voidEventArgs);
         }
-        ofNotifyEvent(ofEvents.update, voidEventArgs);
+        updated = false;
         displayFrame();
     }
     app = nullptr;

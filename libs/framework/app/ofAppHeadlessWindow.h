@@ -1,9 +1,10 @@
 /// @file ofAppHeadlessWindow.h
 /// ofAppHeadlessWindow: the frame loop with no screen and no X server. It
 /// draws into an off-screen surface of Mesa's EGL (works with DISPLAY unset)
-/// and runs the GLUT window's frame in the same order: setup, one update, the
-/// setup and update events; then per frame update and its event, viewport,
-/// clear, pixel projection, draw and its event. Time is a fixed step: every
+/// and runs the GLUT window's frame in the same order: setup, one update (the
+/// first frame's), the setup and update events, the first frame's drawing;
+/// then per frame update and its event, viewport, clear, pixel projection,
+/// draw and its event. Time is a fixed step: every
 /// frame counts as 1/fps seconds, however long it took to draw, so a render
 /// runs as fast as the machine allows and the sketch sees a steady clock rate.
 ///
