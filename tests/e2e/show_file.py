@@ -70,7 +70,8 @@ def main():
         out, what = sys.argv[3], sys.argv[4]
         header, version, found = blocks(data)
         frames, end = times(data)
-        body = data[: found[-1][1] - 5] if found[-1][0] == ord("E") else data
+        whole = [(p, n) for k, p, n in found if k == ord("F")]
+        body = data[: whole[-1][0] + whole[-1][1] + 4]  # up to the last whole frame
         records = b"\x09"  # the update mark
         if what == "resize0x300":
             records += b"\x07" + struct.pack("<ii", 0, 300)
