@@ -8,17 +8,21 @@
 #include <sys/stat.h>  // Required for: mkdir(), stat()
 #include <unistd.h>    // Required for: access(), dup2()
 
+#include <algorithm>  // Required for: std::max()
 #include <cerrno>
 #include <cmath>  // Required for: std::floor()
 #include <cstdio>
 #include <cstdlib>  // Required for: std::exit()
 #include <cstring>  // Required for: std::strerror()
+#include <limits>   // Required for: std::numeric_limits
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "InstallationMode.h"
 #include "ShowApp.h"
+#include "ShowClock.h"
+#include "RenderPart.h"
 #include "ShowReader.h"
 #include "ShowSettings.h"
 #include "ShowWriter.h"
@@ -68,7 +72,7 @@ std::string prepareFramesFolder(const std::string& dir) {
 std::shared_ptr<const show::Recording> loadRecording(const std::string& path, std::string* error) {
     auto recording = std::make_shared<show::Recording>();
     show::ReadFault fault;
-    if (!show::readRecordingFile(path, recording.get(), &fault)) {
+    if (!recording->readFile(path, &fault)) {
         *error = path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
         return nullptr;
     }
@@ -82,6 +86,12 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
                      "particles: %s: the recording was cut short (it stops at byte %zu without its end): "
                      "playing its %zu whole frames\n",
                      ofPrintable(path).c_str(), recording->cutOffset(), recording->frameCount());
+    }
+    if (!recording->hasTimes()) {
+        std::fprintf(stderr,
+                     "particles: %s: recorded by an older particles without the frames' times: played one frame "
+                     "after another, as fast as they are drawn\n",
+                     ofPrintable(path).c_str());
     }
     return recording;
 }
@@ -108,6 +118,19 @@ bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::st
     show->saveFramesDir = options.saveFramesDir;
     show->saveEvery = options.saveEvery;
     return true;
+}
+
+volatile sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// SIGINT and SIGTERM only note which came; the frame loop ends the run.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 // GLUT alone says only that it "failed to open display" and exits: this
@@ -138,7 +161,23 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     int height = kWindowHeight;
     int mode = OF_FULLSCREEN;
     static ofAppGlutWindow window;
-    if (!options.replayPath.empty()) {
+    if (!options.recordPath.empty()) {
+        if (!displayAnswers()) {
+            return kExitNoDisplay;  // before a file is made to record to
+        }
+        show.recorder = show::Writer::open(options.recordPath, &error);
+        if (!show.recorder) {
+            return refuse("cannot record to " + options.recordPath + ": " + error);
+        }
+        // Ctrl-C and SIGTERM end the show between two frames, through the
+        // usual exit, so the file gets its end.
+        catchStopSignals();
+        show.afterFrame = [] {
+            if (stopSignal != 0) {
+                std::exit(128 + stopSignal);
+            }
+        };
+    } else if (!options.replayPath.empty()) {
         show.replay = loadRecording(options.replayPath, &error);
         if (!show.replay) {
             return refuse(error);
@@ -148,20 +187,14 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         width = show.replay->header().width;
         height = show.replay->header().height;
         mode = OF_WINDOW;
+        show.paced = true;
         show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
         if (options.exitAtEnd) {
             show.endOfShow = [] { std::exit(0); };
         }
     }
-    // After the recording is found good, before a file is made to record to.
-    if (!displayAnswers()) {
-        return kExitNoDisplay;
-    }
-    if (!options.recordPath.empty()) {
-        show.recorder = show::Writer::open(options.recordPath, &error);
-        if (!show.recorder) {
-            return refuse("cannot record to " + options.recordPath + ": " + error);
-        }
+    if (options.recordPath.empty() && !displayAnswers()) {
+        return kExitNoDisplay;  // (a replay's recording was found good first)
     }
 
     // Each frame's long trail curve and the driver's binning of it allocate
@@ -176,6 +209,27 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         window.setWindowPosition(monitor.x, monitor.y);
     } else {
         ofSetupOpenGL(&window, width, height, mode);
+    }
+    if (show.recorder) {
+        // A recording keeps window sizes up to a limit; full screen takes
+        // the screen's size at the first frame.
+        const ofPoint screen = window.getScreenSize();
+        const ofPoint size = window.getWindowSize();
+        const bool fullScreen = window.getWindowMode() == OF_FULLSCREEN;
+        const int wide = static_cast<int>(fullScreen ? std::max(screen.x, size.x) : size.x);
+        const int high = static_cast<int>(fullScreen ? std::max(screen.y, size.y) : size.y);
+        if (wide > show::kMaxWindowSide || high > show::kMaxWindowSide) {
+            show.recorder.reset();
+            std::remove(options.recordPath.c_str());
+            return refuse("cannot record a window of " + std::to_string(wide) + "x" + std::to_string(high) +
+                          ": a recording keeps at most " + std::to_string(show::kMaxWindowSide) + " pixels each way");
+        }
+    }
+    if (options.fps >= 0.0) {
+        // A cap asked for on the command line, with the driver's vertical
+        // sync; 0 asks for neither. Without --fps the loop is the classic one.
+        ofSetFrameRate(static_cast<float>(options.fps));
+        ofSetVerticalSync(options.fps > 0.0);
     }
     std::unique_ptr<testApp> sketch = configuredSketch(options);
     if (options.installation) {
@@ -227,57 +281,98 @@ int runRender(const SketchOptions& options) {
     if (!commonOptions(options, &show, &error)) {
         return refuse(error);
     }
-    if (options.renderFps != std::floor(options.renderFps)) {
+    const double fpsAsked = options.fps < 0.0 ? SketchOptions::kDefaultRenderFps : options.fps;
+    if (fpsAsked != std::floor(fpsAsked)) {
         return refuse("--fps takes a whole number of frames per second for a video");
     }
-    const int fps = static_cast<int>(options.renderFps);
+    const int fps = static_cast<int>(fpsAsked);
     show.replay = loadRecording(options.renderPath, &error);
     if (!show.replay) {
         return refuse(error);
     }
-    // A render keeps the size the recording started with: the video has one
-    // size throughout.
-    const int width = show.replay->header().width;
-    const int height = show.replay->header().height;
+    const show::Recording& recording = *show.replay;
+    // The video has one size throughout: the largest the window had, so a
+    // show that went full screen after its first frames is drawn as the
+    // screen showed it, each frame in the window's size at its time.
+    const int width = recording.header().width;
+    const int height = recording.header().height;
+    const int canvasWidth = recording.widestWindow();
+    const int canvasHeight = recording.highestWindow();
     const int scale = options.renderScale;
-    const int frames = static_cast<int>(show.replay->frameCount());
+    const int recordedFrames = static_cast<int>(recording.frameCount());
+    // By the show's clock, each video frame shows what was on screen at its
+    // time; every recorded frame is still played, as the show played it.
+    const bool clocked = recording.hasTimes() && !options.everyFrame;
+    show.videoFps = clocked ? fps : 0;
+    const std::uint64_t videoFrames =
+        clocked ? show::videoFrameCount(recording, fps) : static_cast<std::uint64_t>(recordedFrames);
+    if (videoFrames > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return refuse("the show lasts longer than a video of " + std::to_string(fps) + " frames a second can hold");
+    }
+    // A part renders its span of the video alone; every recorded frame
+    // before it is still played (the scene depends on them), but none of
+    // them is read back or encoded.
+    const show::FrameSpan span = show::spanOfPart(videoFrames, {options.partIndex, options.partCount});
+    if (span.first == span.end) {
+        return refuse("the video has " + std::to_string(videoFrames) + " frames: too few for " +
+                      std::to_string(options.partCount) + " parts");
+    }
+    const int frames = static_cast<int>(span.end - span.first);
 
     // The encoder first: what it refuses (a path, a size) is refused before
     // the GL allocates a picture of that size.
+    const int videoWidth = std::max(width, canvasWidth) * scale;
+    const int videoHeight = std::max(height, canvasHeight) * scale;
     static ofVideoEncoder encoder;
-    error = encoder.open(options.outPath, width * scale, height * scale, fps);
+    error = encoder.open(options.outPath, videoWidth, videoHeight, fps, static_cast<int>(span.first));
     if (!error.empty()) {
         return refuse("cannot render to " + options.outPath + ": " + error);
     }
-    static ofAppHeadlessWindow window(frames, static_cast<float>(fps), scale);
+    static ofAppHeadlessWindow window(recordedFrames, static_cast<float>(fps), scale);
+    window.setCanvasSize(canvasWidth, canvasHeight);
     ofSetupOpenGL(&window, width, height, OF_WINDOW);
-    if (!window.isOpen()) {
+    if (!window.isOpen() || window.getCanvasWidth() != videoWidth || window.getCanvasHeight() != videoHeight) {
         encoder.abandon();
-        return refuse("cannot render: " + window.openError());
+        return refuse("cannot render: " + (window.isOpen() ? "the GL surface is not " + std::to_string(videoWidth) +
+                                                                 "x" + std::to_string(videoHeight)
+                                                           : window.openError()));
     }
 
     show.endOfShow = [] { window.requestStop(); };
+    show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
     ofRenderProgress progress(frames);
     std::string failure;
     std::vector<unsigned char> rgba;
+    auto* app = new ShowApp(std::make_unique<testApp>(), std::move(show));
+    std::uint64_t nextVideoFrame = 0;
     window.setFrameCallback([&](int /*frameNum*/) {
-        int w = 0;
-        int h = 0;
-        if (!ofReadScreenPixels(rgba, w, h) || w != width * scale || h != height * scale) {
-            failure = "the frame could not be read back at " + std::to_string(width * scale) + "x" +
-                      std::to_string(height * scale);
-            return false;
+        // The video frames that show the frame just drawn, within the span.
+        const std::uint64_t copies = app->videoFramesOfLastFrame();
+        const std::uint64_t from = std::max(nextVideoFrame, span.first);
+        const std::uint64_t to = std::min(nextVideoFrame + copies, span.end);
+        nextVideoFrame += copies;
+        if (from < to) {
+            if (!ofReadSurfacePixels(rgba, videoWidth, videoHeight)) {
+                failure = "the frame could not be read back at " + std::to_string(videoWidth) + "x" +
+                          std::to_string(videoHeight);
+                return false;
+            }
+            // The frame drawn is encoded even when a signal came meanwhile
+            // ("stops after the current frame"); its repeats are not.
+            for (std::uint64_t frame = from; frame < to && (frame == from || interrupted == 0); ++frame) {
+                failure = encoder.addFrame(rgba.data());
+                if (!failure.empty()) {
+                    return false;
+                }
+                progress.frameDone();
+            }
         }
-        failure = encoder.addFrame(rgba.data());
-        if (!failure.empty()) {
-            return false;
-        }
-        progress.frameDone();
-        return interrupted == 0;
+        // A part that ends before the show does is done here.
+        return interrupted == 0 && !(span.end < videoFrames && nextVideoFrame >= span.end);
     });
     catchInterrupt();
     silenceSketchEcho();
-    ofRunApp(new ShowApp(std::make_unique<testApp>(), std::move(show)));
+    ofRunApp(app);
     progress.finish();
     if (!failure.empty()) {
         encoder.abandon();

@@ -35,7 +35,7 @@ d = open(sys.argv[1], "rb").read()
 at = 24
 for _ in range(struct.unpack_from("<H", d, 22)[0] * 2):
     at += 2 + struct.unpack_from("<H", d, at)[0]
-out, frames, cursors = bytearray(d[:at]), 0, 0
+out, frames, cursors, ended = bytearray(d[:at]), 0, 0, False
 while at < len(d):
     length = struct.unpack_from("<I", d, at + 1)[0]
     block = d[at:at + 9 + length]
@@ -44,16 +44,22 @@ while at < len(d):
         out += block
         frames += block[0:1] == b"F"
         cursors += block[0:1] == b"F" and with_cursor
+        ended = block[0:1] == b"E"
     at += len(block)
-assert cursors >= 3 and out[-9:-8] == b"E", "too few frames with cursors"
+assert cursors >= 3 and ended, "too few frames with cursors"
 open(sys.argv[2], "wb").write(out)
 print(frames)
 PY
 ) || fail "the recording holds too few OSC cursors"
 
-# run <args...>: the program with no display; status in $status.
+# run <args...>: the program with no display; status in $status. Renders
+# give a video frame per recorded frame (--every-frame), so that frames
+# and files can be counted against the recording.
 run() {
     status=0
+    if [ "${1:-}" = --render ]; then
+        set -- "$@" --every-frame
+    fi
     env -u DISPLAY "$PARTICLES" "$@" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" || status=$?
 }
 # start_render <args...>: a render in the background, as APP_PID.

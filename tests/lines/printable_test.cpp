@@ -24,8 +24,14 @@ TEST(Printable, EscapesControlsAndKeepsText) {
         {"DEL", "x\x7fy", "x\\x7fy"},
         {"a backslash, so that an escape cannot be forged", "C:\\x1b", "C:\\\\x1b"},
         {"UTF-8 text", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x86", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x86"},
-        {"a C1 control in UTF-8 (CSI)", "\xc2\x9b" "2J", "\\u009b2J"},
-        {"a raw C1 byte", "\x9b" "2J", "\\x9b2J"},
+        {"a C1 control in UTF-8 (CSI)",
+         "\xc2\x9b"
+         "2J",
+         "\\u009b2J"},
+        {"a raw C1 byte",
+         "\x9b"
+         "2J",
+         "\\x9b2J"},
         {"an overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
         {"a UTF-16 surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
         {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},

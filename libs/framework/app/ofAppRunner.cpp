@@ -66,3 +66,5 @@ float ofGetFrameRate() { return window->getFrameRate(); }
 double ofGetLastFrameTime() { return window->getLastFrameTime(); }
 
 void ofSetFrameRate(float fps) { window->setFrameRate(fps); }
+
+void ofSetVerticalSync(bool sync) { window->setVerticalSync(sync); }

@@ -91,9 +91,8 @@ public:
         }
         remove(probe.c_str());
         const std::string patternName = ofNameOf(path);
-        ofRemoveStalePartials(nameOf(0), [&patternName](const std::string& name) {
-            return fitsPattern(patternName, name);
-        });
+        ofRemoveStalePartials(nameOf(0),
+                              [&patternName](const std::string& name) { return fitsPattern(patternName, name); });
         // The encoder's limits are known now, before a frame is drawn: a
         // size it refuses is refused here, not after the first frame.
         return encoder.prepare(width, height);

@@ -19,8 +19,9 @@ ofVideoEncoder::~ofVideoEncoder() { abandon(); }
 
 bool ofVideoEncoder::isImageSequence(const std::string& outPath) { return outPath.find('%') != std::string::npos; }
 
-std::string ofVideoEncoder::open(const std::string& outPath, int width, int height, int fps) {
+std::string ofVideoEncoder::open(const std::string& outPath, int width, int height, int fps, int firstFileNumber) {
     abandon();
+    firstNumber = isImageSequence(outPath) ? firstFileNumber : 0;
     if (width <= 0 || height <= 0) {
         return "a video of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be made";
     }
@@ -39,7 +40,7 @@ std::string ofVideoEncoder::addFrame(const unsigned char* rgba) {
     if (!sink) {
         return "the video encoder is not open";
     }
-    const std::string failed = sink->addFrame(rgba, frames);
+    const std::string failed = sink->addFrame(rgba, firstNumber + frames);
     if (failed.empty()) {
         ++frames;
     }
