@@ -14,17 +14,8 @@ PARTICLES=$1
 OSC_PLAY=$2
 SHOW="$E2E_TMP/show.rec"
 
-port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-start_xvfb
-start_app "$PARTICLES" --record "$SHOW" --port "$port"
-await_sketch
-drag_across
-"$OSC_PLAY" --port "$port" circle 0.5 0.4 0.15 0.5 >/dev/null || fail "osc-play circle failed"
-escape_ends_within 5
+record_show "$PARTICLES" "$OSC_PLAY" "$SHOW"
 grep -q "^listening for osc messages" "$E2E_TMP/app.out" || fail "the live sketch echoed nothing"
-kill "$XVFB_PID"
-wait "$XVFB_PID" 2>/dev/null || true
-XVFB_PID=""
 
 # At most 40 frames of the recording: its first 20, then those with OSC
 # cursors (which the sketch echoes), for the renders that run to the end.
