@@ -147,7 +147,10 @@ bool displayAnswers() {
                      name == nullptr ? "" : ofPrintable(name).c_str());
         return false;
     }
-    XCloseDisplay(display);
+    // Left open for the life of the process: were it the server's only
+    // client, closing it would make an X server without -noreset (Xvfb's
+    // default) reset itself, and GLUT, connecting a moment later, would find
+    // no display.
     return true;
 }
 
