@@ -217,7 +217,6 @@ volatile sig_atomic_t interrupted = 0;
 
 void onInterrupt(int /*signal*/) { interrupted = 1; }
 
-
 // Ctrl-C ends the render after the frame being drawn, and the file is
 // finished so that what was rendered plays.
 void catchInterrupt() {
@@ -289,8 +288,8 @@ int runRender(const SketchOptions& options) {
             return interrupted == 0;
         }
         if (!ofReadSurfacePixels(rgba, videoWidth, videoHeight)) {
-            failure = "the frame could not be read back at " + std::to_string(videoWidth) + "x" +
-                      std::to_string(videoHeight);
+            failure =
+                "the frame could not be read back at " + std::to_string(videoWidth) + "x" + std::to_string(videoHeight);
             return false;
         }
         for (std::uint64_t copy = 0; copy < copies && interrupted == 0; ++copy) {
