@@ -182,8 +182,8 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         const ofPoint screen = window.getScreenSize();
         const ofPoint size = window.getWindowSize();
         const bool fullScreen = window.getWindowMode() == OF_FULLSCREEN;
-        const int wide = static_cast<int>(fullScreen ? std::max(screen.x, size.x) : size.x);
-        const int high = static_cast<int>(fullScreen ? std::max(screen.y, size.y) : size.y);
+        const int wide = static_cast<int>(fullScreen ? screen.x : size.x);
+        const int high = static_cast<int>(fullScreen ? screen.y : size.y);
         if (wide > show::kMaxWindowSide || high > show::kMaxWindowSide) {
             show.recorder.reset();
             std::remove(options.recordPath.c_str());
@@ -292,7 +292,8 @@ int runRender(const SketchOptions& options) {
                 "the frame could not be read back at " + std::to_string(videoWidth) + "x" + std::to_string(videoHeight);
             return false;
         }
-        for (std::uint64_t copy = 0; copy < copies && interrupted == 0; ++copy) {
+        // The frame being drawn is finished whole, Ctrl-C or not.
+        for (std::uint64_t copy = 0; copy < copies; ++copy) {
             failure = encoder.addFrame(rgba.data());
             if (!failure.empty()) {
                 return false;
