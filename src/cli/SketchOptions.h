@@ -25,10 +25,10 @@ struct SketchOptions {
     bool phoneRemote = false;            // with installation: run phone-remote beside the sketch
     std::string configPath;              // with installation: the settings file; empty: the usual places
 
-    std::string recordPath;                // write what shapes the scene to this file while playing
-    std::string replayPath;                // show a recording in the window instead of live input
-    std::string renderPath;                // render a recording with no window to outPath
-    std::string outPath;                   // a video file, or DIR/%06d.png for a PNG sequence
+    std::string recordPath;  // write what shapes the scene to this file while playing
+    std::string replayPath;  // show a recording in the window instead of live input
+    std::string renderPath;  // render a recording with no window to outPath
+    std::string outPath;     // a video file, or DIR/%06d.png for a PNG sequence
     // --fps: live, a cap on the frame rate (0: as fast as it can), with
     // vertical sync asked of the driver; for --render, the video's frames
     // per second (kDefaultRenderFps). kFpsNotGiven: live, the classic loop.

@@ -320,8 +320,7 @@ void ShowApp::takeLive(const show::Event& event) {
         return;
     }
     if (options_.recorder) {
-        if (event.kind == RecordKind::Resized &&
-            (event.x > show::kMaxWindowSide || event.y > show::kMaxWindowSide)) {
+        if (event.kind == RecordKind::Resized && (event.x > show::kMaxWindowSide || event.y > show::kMaxWindowSide)) {
             options_.recorder->stop("the window grew to " + std::to_string(event.x) + "x" + std::to_string(event.y) +
                                     ", larger than a recording keeps (" + std::to_string(show::kMaxWindowSide) +
                                     " pixels each way)");
@@ -333,8 +332,9 @@ void ShowApp::takeLive(const show::Event& event) {
                 deferred_.push_back(event);
             } else if (!deferralFull_) {
                 deferralFull_ = true;
-                ofWriteLine(STDERR_FILENO, "particles: more mouse and key events than the frames can take: the "
-                                           "rest are dropped\n");
+                ofWriteLine(STDERR_FILENO,
+                            "particles: more mouse and key events than the frames can take: the "
+                            "rest are dropped\n");
             }
             return;
         }

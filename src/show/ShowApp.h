@@ -107,7 +107,7 @@ private:
     std::unique_ptr<testApp> sketch_;
     Options options_;
 
-    std::vector<std::uint8_t> frameRecords_;  // recording: the frame being played
+    std::vector<std::uint8_t> frameRecords_;       // recording: the frame being played
     std::chrono::steady_clock::time_point start_;  // recording and replay: when the show began
     std::uint64_t lastRealMicros_ = 0;             // recording: the clock at the last frame
     std::uint64_t frameMicros_ = 0;                // recording: when the frame being played began

@@ -219,8 +219,8 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         const ofPoint screen = window.getScreenSize();
         const ofPoint size = window.getWindowSize();
         const bool fullScreen = window.getWindowMode() == OF_FULLSCREEN;
-        const int wide = static_cast<int>(fullScreen ? std::max(screen.x, size.x) : size.x);
-        const int high = static_cast<int>(fullScreen ? std::max(screen.y, size.y) : size.y);
+        const int wide = static_cast<int>(fullScreen ? screen.x : size.x);
+        const int high = static_cast<int>(fullScreen ? screen.y : size.y);
         if (wide > show::kMaxWindowSide || high > show::kMaxWindowSide) {
             show.recorder.reset();
             std::remove(options.recordPath.c_str());
@@ -360,9 +360,9 @@ int runRender(const SketchOptions& options) {
                           std::to_string(videoHeight);
                 return false;
             }
-            // The frame drawn is encoded even when a signal came meanwhile
-            // ("stops after the current frame"); its repeats are not.
-            for (std::uint64_t frame = from; frame < to && (frame == from || interrupted == 0); ++frame) {
+            // The frame being drawn is finished whole (within the span),
+            // Ctrl-C or not.
+            for (std::uint64_t frame = from; frame < to; ++frame) {
                 failure = encoder.addFrame(rgba.data());
                 if (!failure.empty()) {
                     return false;

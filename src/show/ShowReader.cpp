@@ -197,7 +197,6 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
     return false;
 }
 
-
 // What a frame holds, counted as its records are checked.
 struct FrameCounts {
     std::size_t updates = 0;
@@ -258,7 +257,7 @@ bool Recording::parse(std::vector<std::uint8_t> fileBytes, ReadFault* fault) {
     bytes_ = std::move(fileBytes);
     if (bytes_.size() > kMaxRecordingBytes) {
         *fault = faultAt(kMaxRecordingBytes, "the file is longer than any recording this program plays (" +
-                                                  std::to_string(kMaxRecordingBytes >> 30) + " GiB)");
+                                                 std::to_string(kMaxRecordingBytes >> 30) + " GiB)");
         return false;
     }
     return checkMore(true, fault);
@@ -301,8 +300,10 @@ bool Recording::checkFixedFields(bool atEof, ReadFault* fault) {
         std::size_t end;
         const char* name;
     };
-    static const Field fields[] = {{0, 8, "the magic"},          {8, 10, "the version"},
-                                   {10, 14, "the seed"},         {14, 22, "the window size"},
+    static const Field fields[] = {{0, 8, "the magic"},
+                                   {8, 10, "the version"},
+                                   {10, 14, "the seed"},
+                                   {14, 22, "the window size"},
                                    {22, 24, "the number of settings"}};
     Cursor in(bytes_.data(), 0, size);
     for (const Field& field : fields) {
@@ -356,8 +357,8 @@ bool Recording::checkSettings(bool atEof, ReadFault* fault) {
         std::string value;
         if (!in.str(&name) || !in.str(&value)) {
             if (atEof) {
-                *fault = faultAt(pos_, "the file ends inside its header (setting " +
-                                           std::to_string(header_.settings.size()) + ")");
+                *fault = faultAt(
+                    pos_, "the file ends inside its header (setting " + std::to_string(header_.settings.size()) + ")");
                 return false;
             }
             return true;
@@ -554,8 +555,8 @@ bool Recording::readFile(const std::string& path, ReadFault* fault) {
     // still what counts.
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        bytes_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-            static_cast<std::uint64_t>(info.st_size), kMaxRecordingBytes + 1)));
+        bytes_.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), kMaxRecordingBytes + 1)));
     }
     std::vector<std::uint8_t> chunk(1 << 16);
     bool ok = true;
@@ -576,7 +577,7 @@ bool Recording::readFile(const std::string& path, ReadFault* fault) {
         bytes_.insert(bytes_.end(), chunk.begin(), chunk.begin() + got);
         if (bytes_.size() > kMaxRecordingBytes) {
             *fault = faultAt(kMaxRecordingBytes, "the file is longer than any recording this program plays (" +
-                                                      std::to_string(kMaxRecordingBytes >> 30) + " GiB)");
+                                                     std::to_string(kMaxRecordingBytes >> 30) + " GiB)");
             ok = false;
             break;
         }

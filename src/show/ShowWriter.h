@@ -68,9 +68,9 @@ private:
 
     const int fd_;
     const std::string path_;
-    std::size_t framesAdded_ = 0;  // frame loop only
+    std::size_t framesAdded_ = 0;   // frame loop only
     std::uint64_t lastMicros_ = 0;  // frame loop only
-    std::vector<Chunk> outbox_;    // frame loop only: waits for the lock to be free
+    std::vector<Chunk> outbox_;     // frame loop only: waits for the lock to be free
     std::atomic<std::size_t> pendingBytes_{0};
     std::atomic<bool> stopped_{false};
     std::atomic<std::size_t> framesWritten_{0};

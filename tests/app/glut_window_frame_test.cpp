@@ -60,9 +60,8 @@ TEST_F(GlutWindowTest, EveryUpdateIsFollowedByItsDrawWhateverGlutDisplays) {
     ofAppGlutWindow::display_cb();  // an expose, no update since
     ofAppGlutWindow::idle_cb();
     ofAppGlutWindow::display_cb();
-    EXPECT_EQ(journal().entries,
-              (Entries{"update", "event:update", "draw", "event:draw", "update", "event:update", "draw", "event:draw",
-                       "update", "event:update", "draw", "event:draw"}));
+    EXPECT_EQ(journal().entries, (Entries{"update", "event:update", "draw", "event:draw", "update", "event:update",
+                                          "draw", "event:draw", "update", "event:update", "draw", "event:draw"}));
     EXPECT_EQ(nFrameCount, 3);
     EXPECT_FALSE(bFrameAwaitsDisplay);
 }

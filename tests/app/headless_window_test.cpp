@@ -91,10 +91,9 @@ TEST_F(HeadlessWindowTest, RunsTheFrameLoopInTheGlutWindowsOrderWithAFixedStep) 
 
     // The update after setup is the first frame's: one update per draw.
     const std::vector<std::string> frame = {"update", "event:update", "draw", "event:draw"};
-    std::vector<std::string> expected = {"setup",      "update",
-                                         "event:setup", "event:update",
-                                         "windowResized 64 48", "event:windowResized 64 48",
-                                         "draw",       "event:draw"};
+    std::vector<std::string> expected = {
+        "setup", "update",    "event:setup", "event:update", "windowResized 64 48", "event:windowResized 64 48",
+        "draw",  "event:draw"};
     for (int i = 1; i < 3; ++i) {
         expected.insert(expected.end(), frame.begin(), frame.end());
     }

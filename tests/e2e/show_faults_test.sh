@@ -13,6 +13,7 @@ PARTICLES=$1
 OSC_PLAY=$2
 show_file() { python3 "$(dirname "$0")/show_file.py" "$@"; }
 sketch_window() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -1; }
+has_window() { [ -n "$(sketch_window)" ]; }
 cursor_echoes() { grep -c '^[0-9][0-9]* [-0-9.e]* [-0-9.e]*$' "$1" || true; }
 
 # Hidden while recording.
@@ -40,7 +41,7 @@ echo "hidden while recording: $frames frames play, $live_echoes cursors"
 
 # A replay whose window is hidden from its first frames on.
 start_app "$PARTICLES" --replay "$E2E_TMP/hidden.rec" --exit-at-end
-wait_until 20 test -n "$(sketch_window)" || fail "no replay window"
+wait_until 20 has_window || fail "no replay window"
 xdotool windowunmap "$(sketch_window)"
 wait_until 120 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "a hidden replay did not end"
 status=$(app_status)

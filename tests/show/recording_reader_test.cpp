@@ -22,8 +22,8 @@ using show::RecordKind;
 
 namespace {
 
-constexpr std::size_t kFirstBlock = 24;                 // magic 8, version 2, seed 4, size 8, count 2
-constexpr std::size_t kFirstPayload = kFirstBlock + 5;  // kind 1, length 4
+constexpr std::size_t kFirstBlock = 24;                   // magic 8, version 2, seed 4, size 8, count 2
+constexpr std::size_t kFirstPayload = kFirstBlock + 5;    // kind 1, length 4
 constexpr std::size_t kFirstRecords = kFirstPayload + 8;  // after the frame's time
 
 std::vector<show::Frame> allFrames(const show::Recording& recording) {
@@ -380,14 +380,23 @@ const BadFile kBadFiles[] = {
          return b;
      },
      kFirstPayload, "frame 0 is too short to hold its time"},
-    {"TimeGoingBack", [] { return framesAt({0, 20000, 10000}, 30000); }, kFirstPayload + 2 * 18,
-     "frame 2 begins at 0.010000 s, before the frame ahead of it"},
+    {"TimeGoingBack",
+     [] {
+         return framesAt({0, 20000, 10000}, 30000);
+     },
+     kFirstPayload + 2 * 18, "frame 2 begins at 0.010000 s, before the frame ahead of it"},
     {"FirstFrameAfterTooLong", [] { return framesAt({show::kMaxFrameGapMicros + 1}, show::kMaxFrameGapMicros + 2); },
      kFirstPayload, "frame 0 begins 10.000001 s after the frame ahead of it"},
-    {"PauseLongerThanARecordingKeeps", [] { return framesAt({0, 5, show::kMaxFrameGapMicros + 6}, 0); },
+    {"PauseLongerThanARecordingKeeps",
+     [] {
+         return framesAt({0, 5, show::kMaxFrameGapMicros + 6}, 0);
+     },
      kFirstPayload + 2 * 18, "frame 2 begins 10.000001 s after"},
-    {"EndBeforeTheLastFrame", [] { return framesAt({0, 5000}, 4999); }, kFirstPayload + 2 * 18,
-     "the recording ends at 0.004999 s, which does not follow its last frame at 0.005000 s"},
+    {"EndBeforeTheLastFrame",
+     [] {
+         return framesAt({0, 5000}, 4999);
+     },
+     kFirstPayload + 2 * 18, "the recording ends at 0.004999 s, which does not follow its last frame at 0.005000 s"},
     {"EndLongAfterTheLastFrame", [] { return framesAt({0}, show::kMaxFrameGapMicros + 1); }, kFirstPayload + 18,
      "does not follow its last frame"},
     {"EndWithoutItsTime",

@@ -23,4 +23,4 @@ extern int prevMillis, diffMillis;
 extern int buttonInUse;  // button of the last mouse-button callback
 extern bool bEnableSetupScreen;
 extern bool bFrameAwaitsDisplay;  // an update ran whose frame has not been displayed
-extern ofBaseApp* ofAppPtr;  // not owned
+extern ofBaseApp* ofAppPtr;       // not owned
