@@ -14,15 +14,6 @@
 
 namespace {
 
-constexpr int kExitRefused = 2;
-
-// The line may quote a settings file or a monitor's name: escaped, so that
-// what the file holds shows and does not act on the terminal.
-int refuse(const std::string& error) {
-    std::fprintf(stderr, "particles: %s\n", ofPrintable(error).c_str());
-    return kExitRefused;
-}
-
 // The settings file under the command line, then the installation's bounds
 // where neither chose one. Returns "" or what is wrong.
 std::string settleInstallationOptions(const std::vector<std::string>& given, SketchOptions& options) {

@@ -46,13 +46,6 @@ constexpr int kWindowHeight = 768;
 // As when GLUT itself finds no display.
 constexpr int kExitNoDisplay = 1;
 
-// The line may quote a recording (a setting's name, a path): escaped, so
-// that what the file holds shows and does not act on the terminal.
-int refuse(const std::string& line) {
-    std::fprintf(stderr, "particles: %s\n", ofPrintable(line).c_str());
-    return 2;
-}
-
 // The folder for saved frames exists (it is made if missing) and takes files.
 std::string prepareFramesFolder(const std::string& dir) {
     if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -395,6 +388,13 @@ int runRender(const SketchOptions& options) {
 }
 
 }  // namespace
+
+// The line may quote a recording, a settings file or a monitor's name:
+// escaped, so that what they hold shows and does not act on the terminal.
+int refuse(const std::string& line) {
+    std::fprintf(stderr, "particles: %s\n", ofPrintable(line).c_str());
+    return kExitRefused;
+}
 
 int runSketch(const SketchOptions& options, const MonitorArea& monitor) {
     if (!options.renderPath.empty()) {
