@@ -63,6 +63,9 @@ TEST_PACKAGES+=(man-db)
 TEST_PACKAGES+=(libsfml-dev)
 # ffprobe and ffmpeg check the videos and PNGs the framework writes.
 TEST_PACKAGES+=(ffmpeg)
+# GNU time reads a refused render's peak memory; unshare (util-linux) gives
+# phone-remote a network of the loopback address alone.
+TEST_PACKAGES+=(time util-linux)
 # The installation: systemd-analyze for its unit, xrandr and xset to set up
 # and read the X server it runs on, xwininfo for its window's place.
 TEST_PACKAGES+=(systemd x11-xserver-utils x11-utils procps)

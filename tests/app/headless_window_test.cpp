@@ -90,10 +90,12 @@ TEST_F(HeadlessWindowTest, RunsTheFrameLoopInTheGlutWindowsOrderWithAFixedStep) 
     };
     runHeadless(app, 3, 1, nullptr, 30.0f);
 
+    // The update after setup is the first frame's: one update per draw.
     const std::vector<std::string> frame = {"update", "event:update", "draw", "event:draw"};
     std::vector<std::string> expected = {
-        "setup", "update", "event:setup", "event:update", "windowResized 64 48", "event:windowResized 64 48"};
-    for (int i = 0; i < 3; ++i) {
+        "setup", "update",    "event:setup", "event:update", "windowResized 64 48", "event:windowResized 64 48",
+        "draw",  "event:draw"};
+    for (int i = 1; i < 3; ++i) {
         expected.insert(expected.end(), frame.begin(), frame.end());
     }
     EXPECT_EQ(journal().entries, expected);

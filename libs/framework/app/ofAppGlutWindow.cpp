@@ -17,6 +17,7 @@
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofSwapControl.h"
 #include "ofSystemUIMode.h"
 #include "ofUtils.h"
 
@@ -36,6 +37,7 @@ int millisForFrame;
 int prevMillis, diffMillis;
 int buttonInUse;
 bool bEnableSetupScreen;
+bool bFrameAwaitsDisplay;
 ofBaseApp* ofAppPtr;
 
 namespace {
@@ -97,6 +99,7 @@ ofAppGlutWindow::ofAppGlutWindow() {
     diffMillis = 0;
     buttonInUse = 0;
     bEnableSetupScreen = true;
+    bFrameAwaitsDisplay = false;
 }
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
@@ -143,7 +146,7 @@ void ofAppGlutWindow::initializeWindow() {
     glutMotionFunc(motion_cb);
     glutPassiveMotionFunc(passive_motion_cb);
     glutIdleFunc(idle_cb);
-    glutDisplayFunc(display);
+    glutDisplayFunc(display_cb);
     glutKeyboardFunc(keyboard_cb);
     glutKeyboardUpFunc(keyboard_up_cb);
     glutSpecialFunc(special_key_cb);
@@ -161,6 +164,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* appPtr) {
     }
     ofNotifyEvent(ofEvents.setup, voidEventArgs);
     ofNotifyEvent(ofEvents.update, voidEventArgs);
+    bFrameAwaitsDisplay = true;
     glutMainLoop();
 }
 
@@ -205,6 +209,8 @@ void ofAppGlutWindow::setFrameRate(float targetRate) {
     frameRate = targetRate;
 }
 
+void ofAppGlutWindow::setVerticalSync(bool sync) { ofRequestSwapInterval(sync ? 1 : 0); }
+
 void ofAppGlutWindow::setWindowTitle(std::string title) { glutSetWindowTitle(title.c_str()); }
 
 int ofAppGlutWindow::getWindowMode() { return windowMode; }
@@ -232,7 +238,14 @@ void ofAppGlutWindow::enableSetupScreen() { bEnableSetupScreen = true; }
 
 void ofAppGlutWindow::disableSetupScreen() { bEnableSetupScreen = false; }
 
+void ofAppGlutWindow::display_cb() {
+    if (bFrameAwaitsDisplay) {
+        display();
+    }
+}
+
 void ofAppGlutWindow::display() {
+    bFrameAwaitsDisplay = false;
     applyPendingScreenMode();
 
     ofDisplayFrame(ofAppPtr, ofGetWidth(), ofGetHeight(), nFrameCount, nFramesSinceWindowResized, bEnableSetupScreen);
@@ -247,6 +260,10 @@ void ofAppGlutWindow::display() {
 void ofAppGlutWindow::idle_cb() {
     static ofEventArgs voidEventArgs;
 
+    if (bFrameAwaitsDisplay) {
+        display();  // GLUT skipped it: the window cannot be seen
+    }
+
     if (nFrameCount != 0 && bFrameRateSet) {
         diffMillis = ofGetElapsedTimeMillis() - prevMillis;
         if (diffMillis <= millisForFrame) {
@@ -260,6 +277,7 @@ void ofAppGlutWindow::idle_cb() {
     }
     ofNotifyEvent(ofEvents.update, voidEventArgs);
 
+    bFrameAwaitsDisplay = true;
     glutPostRedisplay();
 }
 

@@ -67,6 +67,7 @@ double ofGetLastFrameTime() { return window->getLastFrameTime(); }
 
 void ofSetFrameRate(float fps) { window->setFrameRate(fps); }
 
+void ofSetVerticalSync(bool sync) { window->setVerticalSync(sync); }
 // The window calls below may come before ofSetupOpenGL (from main, say):
 // with no window yet there is nothing to change.
 void ofSetWindowTitle(const std::string& title) {

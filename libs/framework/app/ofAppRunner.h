@@ -41,6 +41,12 @@ double ofGetLastFrameTime();
 /// made up for: the cap is a most, not a promise. Call it in setup() or any
 /// time after ofSetupOpenGL.
 void ofSetFrameRate(float fps);
+/// Asks the driver to show each frame on the screen's refresh (true), which
+/// holds the loop to the refresh rate and ends tearing, or at once (false).
+/// Nothing is asked until this is called: the driver's default stands (often
+/// no sync; vblank_mode and __GL_SYNC_TO_VBLANK override it). Drivers
+/// without GLX swap control ignore it.
+void ofSetVerticalSync(bool sync);
 
 /// Sets the text of the window's title bar; the program's name until set.
 /// The headless window has no title bar and ignores it.

@@ -18,6 +18,10 @@ bool ofReadScreenPixels(std::vector<unsigned char>& rgba, int& width, int& heigh
     const int scale = ofGetPixelScale();
     width = ofGetWidth() * scale;
     height = ofGetHeight() * scale;
+    return ofReadSurfacePixels(rgba, width, height);
+}
+
+bool ofReadSurfacePixels(std::vector<unsigned char>& rgba, int width, int height) {
     if (width <= 0 || height <= 0) {
         rgba.clear();
         return false;
