@@ -39,12 +39,14 @@ void readAndPlay(std::vector<std::uint8_t> bytes) {
     show::Recording recording;
     show::ReadFault fault;
     if (!recording.parse(std::move(bytes), &fault)) {
-        if (fault.what.empty() || fault.offset > size)
+        if (fault.what.empty() || fault.offset > size) {
             __builtin_trap();
+        }
         return;
     }
-    if (recording.frameCount() == 0 || recording.cutOffset() > size)
+    if (recording.frameCount() == 0 || recording.cutOffset() > size) {
         __builtin_trap();
+    }
     show::FrameReader reader(recording);
     show::Frame frame;
     std::uint64_t previous = 0;
@@ -54,12 +56,14 @@ void readAndPlay(std::vector<std::uint8_t> bytes) {
         for (const show::Event& e : frame.events) {
             updates += e.kind == show::RecordKind::Update ? 1 : 0;
         }
-        if (updates != 1 || frame.micros < previous)
+        if (updates != 1 || frame.micros < previous) {
             __builtin_trap();
+        }
         previous = frame.micros;
     }
-    if (reader.index() != recording.frameCount())
+    if (reader.index() != recording.frameCount()) {
         __builtin_trap();
+    }
 }
 
 }  // namespace
