@@ -16,6 +16,7 @@ OUT=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$OUT"' EXIT
 
 Xvfb :77 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
 export DISPLAY=:77
 for _ in $(seq 100); do xset q >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -31,12 +32,15 @@ record() {  # record <name> <phones>
     "$PARTICLES" --record "$OUT/$1.rec" --fps 60 >/dev/null 2>&1 &
     local pid=$!
     sleep 2
-    local p
+    local p phones=()
     for p in $(seq "$2"); do
         "$OSC_PLAY" circle 0.5 0.5 "0.$p" "$SECONDS_PLAYED" >/dev/null &
+        phones+=($!)
     done
     sleep "$SECONDS_PLAYED"
-    wait $(jobs -p | grep -v "^$pid$") 2>/dev/null || true
+    for p in "${phones[@]}"; do
+        wait "$p" || true
+    done
     kill -TERM "$pid"
     wait "$pid" || true
 }

@@ -46,7 +46,7 @@ public:
     /// The surface's size in pixels (the scale included): what a video of
     /// the run reads back with ofReadSurfacePixels.
     int getCanvasWidth() const { return surfaceW; }
-    /// The surface's height in pixels, as getCanvasWidth().
+    /// The surface's height in pixels (the scale included).
     int getCanvasHeight() const { return surfaceH; }
 
     /// Opens the surface at scale times w x h. The screen mode is ignored:
