@@ -90,7 +90,8 @@ void measure(const Play& play, const std::string& dir) {
         const auto start = Clock::now();
         play.inputs(records, frame);
         Encoder::marker(records, RecordKind::Update);
-        writer->addFrame(records);
+        // Times as a 60 Hz show keeps them.
+        writer->addFrame(static_cast<std::uint64_t>(frame) * 1'000'000 / 60, records);
         records.clear();
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }

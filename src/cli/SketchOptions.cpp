@@ -2,6 +2,8 @@
 // its value, then the rules that tie options together.
 #include "SketchOptions.h"
 
+#include "RenderPart.h"
+
 #include <cerrno>   // Required for: errno, ERANGE
 #include <cmath>    // Required for: std::isfinite()
 #include <cstdlib>  // Required for: std::strtoll(), std::strtod()
@@ -18,7 +20,7 @@ namespace {
 
 constexpr long long kMaxTrailLimit = 100000000;       // far beyond what any frame can draw
 constexpr double kMaxIdleSeconds = 31.0 * 24 * 3600;  // a month
-constexpr double kMaxRenderFps = 1000.0;
+constexpr double kMaxFps = 1000.0;
 constexpr int kMaxRenderScale = 16;
 constexpr long long kMaxSaveEvery = 1000000000;
 
@@ -132,8 +134,25 @@ const std::vector<OptionRule>& optionRules() {
         {"--render", true, pathInto(&SketchOptions::renderPath)},
         {"--out", true, pathInto(&SketchOptions::outPath)},
         {"--fps", true,
-         positiveInto(&SketchOptions::renderFps, kMaxRenderFps,
-                      "takes frames per second greater than 0, at most 1000")},
+         [](const std::string& value, SketchOptions& options) -> std::string {
+             double parsed = 0.0;
+             if (value != "0" && !parsePositive(value, kMaxFps, parsed)) {
+                 return "takes frames per second from 0 to 1000";
+             }
+             options.fps = parsed;
+             return "";
+         }},
+        {"--every-frame", false, flag(&SketchOptions::everyFrame)},
+        {"--part", true,
+         [](const std::string& value, SketchOptions& options) -> std::string {
+             show::RenderPart part;
+             const std::string problem = show::parseRenderPart(value, part);
+             if (problem.empty()) {
+                 options.partIndex = part.index;
+                 options.partCount = part.count;
+             }
+             return problem;
+         }},
         {"--scale", true, wholeInto(&SketchOptions::renderScale, 1, kMaxRenderScale, "takes a whole number")},
         {"--save-frames", true, pathInto(&SketchOptions::saveFramesDir)},
         {"--every", true, wholeInto(&SketchOptions::saveEvery, 1, kMaxSaveEvery, "takes a whole number")},
@@ -171,8 +190,11 @@ std::string checkCombination(const SketchOptions& o, const std::vector<std::stri
     if (was("--out") && o.renderPath.empty()) {
         return "--out goes with --render";
     }
-    if ((was("--fps") || was("--scale")) && o.renderPath.empty()) {
-        return "--fps and --scale go with --render";
+    if ((was("--scale") || was("--every-frame") || was("--part")) && o.renderPath.empty()) {
+        return "--scale, --every-frame and --part go with --render";
+    }
+    if (was("--fps") && !o.renderPath.empty() && o.fps == 0.0) {
+        return "--fps for --render takes frames per second greater than 0";
     }
     if (was("--every") && o.saveFramesDir.empty()) {
         return "--every goes with --save-frames";
@@ -279,8 +301,12 @@ std::string sketchUsage() {
            "  --exit-at-end            with --replay: exit 0 after the last frame instead of holding it\n"
            "  --render FILE            render a recording with no window or X server; needs --out\n"
            "  --out PATH               with --render: an .mp4 file (H.264), or DIR/%06d.png for PNGs\n"
-           "  --fps N                  with --render: frames per second of the video (default 60)\n"
+           "  --fps N                  at most N frames a second, with vertical sync where the driver offers it;\n"
+           "                           0: as fast as it can (default: the classic loop, uncapped)\n"
+           "                           with --render: frames per second of the video (default 60)\n"
            "  --scale K                with --render: render at K times the recorded size (default 1)\n"
+           "  --every-frame            with --render: one video frame per recorded frame, not the show's clock\n"
+           "  --part K/N               with --render: only the K-th of N equal spans of the video, to join later\n"
            "  --save-frames DIR        write frames as DIR/frame-NNNNNN.png, numbered by frame\n"
            "  --every K                with --save-frames: every K-th frame (default 1)\n"
            "  --help                   print this and exit\n"

@@ -25,12 +25,19 @@ struct SketchOptions {
     bool phoneRemote = false;            // with installation: run phone-remote beside the sketch
     std::string configPath;              // with installation: the settings file; empty: the usual places
 
-    std::string recordPath;                // write what shapes the scene to this file while playing
-    std::string replayPath;                // show a recording in the window instead of live input
-    std::string renderPath;                // render a recording with no window to outPath
-    std::string outPath;                   // a video file, or DIR/%06d.png for a PNG sequence
-    double renderFps = kDefaultRenderFps;  // frames per second of the rendered video
-    int renderScale = 1;                   // the rendered picture is this many times the window's size
+    std::string recordPath;  // write what shapes the scene to this file while playing
+    std::string replayPath;  // show a recording in the window instead of live input
+    std::string renderPath;  // render a recording with no window to outPath
+    std::string outPath;     // a video file, or DIR/%06d.png for a PNG sequence
+    // --fps: live, a cap on the frame rate (0: as fast as it can), with
+    // vertical sync asked of the driver; for --render, the video's frames
+    // per second (kDefaultRenderFps). kFpsNotGiven: live, the classic loop.
+    static constexpr double kFpsNotGiven = -1.0;
+    double fps = kFpsNotGiven;
+    int renderScale = 1;      // the rendered picture is this many times the window's size
+    bool everyFrame = false;  // render one video frame per recorded frame, not by the show's clock
+    int partIndex = 1;        // --part K/N: render only the K-th of N equal spans of the video (1/1: all)
+    int partCount = 1;
 
     std::string saveFramesDir;  // write every saveEvery-th frame as DIR/frame-NNNNNN.png
     int saveEvery = 1;

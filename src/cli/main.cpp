@@ -10,6 +10,7 @@
 #include "MonitorChoice.h"
 #include "ShowCommands.h"
 #include "SketchOptions.h"
+#include "ofPrintable.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int main(int argc, char* argv[]) {
         case SketchCommand::Help: std::fputs(sketchUsage().c_str(), stdout); return 0;
         case SketchCommand::Version: std::printf("%s\n", sketchVersionLine().c_str()); return 0;
         case SketchCommand::Refuse:
-            std::fprintf(stderr, "particles: %s\n%s", commandLine.error.c_str(), sketchUsage().c_str());
+            std::fprintf(stderr, "particles: %s\n%s", ofPrintable(commandLine.error).c_str(), sketchUsage().c_str());
             return kExitRefused;
         case SketchCommand::Run: break;
     }

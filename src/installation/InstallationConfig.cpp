@@ -3,11 +3,16 @@
 // both places.
 #include "InstallationConfig.h"
 
-#include <algorithm>  // Required for: std::find()
-#include <iterator>   // Required for: std::begin(), std::end()
+#include <fcntl.h>     // Required for: open()
+#include <sys/stat.h>  // Required for: stat(), fstat()
+#include <unistd.h>    // Required for: read(), close()
+
+#include <algorithm>  // Required for: std::find(), std::any_of()
+#include <cerrno>     // Required for: errno
 #include <cstdlib>    // Required for: std::getenv()
-#include <fstream>
-#include <sys/stat.h>  // Required for: stat()
+#include <cstring>    // Required for: std::strerror()
+#include <iterator>   // Required for: std::begin(), std::end()
+#include <sstream>
 
 namespace {
 
@@ -26,6 +31,19 @@ std::string trimmed(const std::string& text) {
     const size_t last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
+
+// A tab (or the CR of a file written on Windows) is layout; any other
+// control character, a NUL above all, has no place in a setting, and a value
+// cut at it would be a different value than the one in the file.
+bool holdsControlCharacter(const std::string& line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return (u < 0x20 && u != '\t' && u != '\r') || u == 0x7F;
+    });
+}
+
+// "#" starts a comment anywhere on a line, after a value as well.
+std::string withoutComment(const std::string& line) { return line.substr(0, line.find('#')); }
 
 bool isKnownKey(const std::string& key) {
     return std::find(std::begin(kFileKeys), std::end(kFileKeys), key) != std::end(kFileKeys);
@@ -63,8 +81,11 @@ std::string applyInstallationConfig(std::istream& text, const std::string& fileN
         if (line.size() > kMaxLineLength) {
             return where + "longer than " + std::to_string(kMaxLineLength) + " characters";
         }
-        const std::string content = trimmed(line);
-        if (content.empty() || content[0] == '#') {
+        if (holdsControlCharacter(line)) {
+            return where + "holds a control character: \"" + line + "\"";
+        }
+        const std::string content = trimmed(withoutComment(line));
+        if (content.empty()) {
             continue;
         }
         const size_t equals = content.find('=');
@@ -102,11 +123,58 @@ std::string applyInstallationConfigFile(const std::string& path, const std::vect
     if (!installationConfigExists(path)) {
         return "";
     }
-    std::ifstream file(path);
-    if (!file) {
-        return path + ": cannot be read";
+    std::string text;
+    const std::string problem = readInstallationConfigText(path, text);
+    if (!problem.empty()) {
+        return path + ": " + problem;
     }
-    return applyInstallationConfig(file, path, givenOnCommandLine, options);
+    std::istringstream lines(text);
+    return applyInstallationConfig(lines, path, givenOnCommandLine, options);
+}
+
+std::string readInstallationConfigText(const std::string& path, std::string& text) {
+    text.clear();
+    // Non-blocking, so that a fifo with no writer is not waited for; a
+    // regular file never blocks anyway, and nothing else is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::string("cannot be read: ") + std::strerror(errno);
+    }
+    struct stat info {};
+    std::string problem;
+    if (fstat(fd, &info) != 0) {
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = "is a folder, not a settings file";
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "is not a regular file (a device, a pipe or a socket never ends as a settings file does)";
+    } else if (info.st_size > static_cast<off_t>(kMaxInstallationConfigBytes)) {
+        problem = "is " + std::to_string(info.st_size) + " bytes: a settings file holds at most " +
+                  std::to_string(kMaxInstallationConfigBytes);
+    }
+    // Read with the cap as well: the file may grow between fstat and read.
+    char chunk[4096];
+    while (problem.empty()) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            problem = std::string("cannot be read: ") + std::strerror(errno);
+        } else if (got == 0) {
+            break;
+        } else if (text.size() + static_cast<size_t>(got) > kMaxInstallationConfigBytes) {
+            problem = "grew past " + std::to_string(kMaxInstallationConfigBytes) +
+                      " bytes while being read: a settings file holds at most that";
+        } else {
+            text.append(chunk, static_cast<size_t>(got));
+        }
+    }
+    close(fd);
+    if (!problem.empty()) {
+        text.clear();
+    }
+    return problem;
 }
 
 void applyInstallationDefaults(SketchOptions& options) {

@@ -1,8 +1,8 @@
 // InstallationConfig: the installation's settings file. "key = value" lines
 // for the settings the command line also takes (port, trail-limit,
 // clear-after-idle, monitor, phone-remote), each checked by the command
-// line's own rule; "#" starts a comment line. An option given on the
-// command line wins over the file.
+// line's own rule; "#" starts a comment, on a line of its own or after a
+// value. An option given on the command line wins over the file.
 #pragma once
 
 #include <istream>
@@ -16,6 +16,10 @@
 // frame rate stays above two thirds of the idle one, and memory flat).
 constexpr size_t kInstallationTrailLimit = 100;
 constexpr double kInstallationClearAfterIdleSeconds = 120.0;
+
+// A settings file is a handful of short lines: anything larger is not one,
+// and is refused before more than this is read.
+constexpr size_t kMaxInstallationConfigBytes = 64 * 1024;
 
 // The file that applies: $XDG_CONFIG_HOME/particles/installation.conf (or
 // ~/.config/particles/installation.conf) when it exists, otherwise
@@ -31,9 +35,15 @@ std::string applyInstallationConfig(std::istream& text, const std::string& fileN
 bool installationConfigExists(const std::string& path);
 
 // Reads the file at `path` as above; a missing file leaves the options as
-// they are. Returns "" or what is wrong.
+// they are. Returns "" or what is wrong: a folder, a device or pipe, a file
+// larger than kMaxInstallationConfigBytes, or a bad line.
 std::string applyInstallationConfigFile(const std::string& path, const std::vector<std::string>& givenOnCommandLine,
                                         SketchOptions& options);
+
+// The whole text of the settings file at `path` into `text`, reading no more
+// than kMaxInstallationConfigBytes (and no byte of a device or pipe).
+// Returns "" or what is wrong, without the path.
+std::string readInstallationConfigText(const std::string& path, std::string& text);
 
 // Fills the bounds nobody chose with the installation's defaults.
 void applyInstallationDefaults(SketchOptions& options);

@@ -3,21 +3,26 @@
 // refused here, before a window opens, so a show never starts to fail later.
 #include "ShowCommands.h"
 
-#include <signal.h>    // Required for: sigaction(), SIGINT
+#include <fcntl.h>     // Required for: open()
+#include <signal.h>    // Required for: sigaction(), SIGINT, SIGTERM
 #include <sys/stat.h>  // Required for: mkdir(), stat()
-#include <unistd.h>    // Required for: access()
+#include <unistd.h>    // Required for: access(), dup2()
 
+#include <algorithm>  // Required for: std::max()
 #include <cerrno>
 #include <cmath>  // Required for: std::floor()
 #include <cstdio>
 #include <cstdlib>  // Required for: std::exit()
 #include <cstring>  // Required for: std::strerror()
+#include <limits>   // Required for: std::numeric_limits
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "InstallationMode.h"
 #include "ShowApp.h"
+#include "ShowClock.h"
+#include "RenderPart.h"
 #include "ShowReader.h"
 #include "ShowSettings.h"
 #include "ShowWriter.h"
@@ -27,13 +32,19 @@
 #include "ofHeapPolicy.h"
 #include "ofRenderProgress.h"
 #include "ofScreenPixels.h"
+#include "ofPrintable.h"
 #include "ofVideoEncoder.h"
 #include "testApp.h"
+
+// Last: Xlib's macros (None, Status, Bool) would bend the headers above.
+#include <X11/Xlib.h>  // Required for: XOpenDisplay()
 
 namespace {
 
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
+// As when GLUT itself finds no display.
+constexpr int kExitNoDisplay = 1;
 
 // The folder for saved frames exists (it is made if missing) and takes files.
 std::string prepareFramesFolder(const std::string& dir) {
@@ -54,7 +65,7 @@ std::string prepareFramesFolder(const std::string& dir) {
 std::shared_ptr<const show::Recording> loadRecording(const std::string& path, std::string* error) {
     auto recording = std::make_shared<show::Recording>();
     show::ReadFault fault;
-    if (!show::readRecordingFile(path, recording.get(), &fault)) {
+    if (!recording->readFile(path, &fault)) {
         *error = path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
         return nullptr;
     }
@@ -67,7 +78,13 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
         std::fprintf(stderr,
                      "particles: %s: the recording was cut short (it stops at byte %zu without its end): "
                      "playing its %zu whole frames\n",
-                     path.c_str(), recording->cutOffset(), recording->frameCount());
+                     ofPrintable(path).c_str(), recording->cutOffset(), recording->frameCount());
+    }
+    if (!recording->hasTimes()) {
+        std::fprintf(stderr,
+                     "particles: %s: recorded by an older particles without the frames' times: played one frame "
+                     "after another, as fast as they are drawn\n",
+                     ofPrintable(path).c_str());
     }
     return recording;
 }
@@ -96,6 +113,40 @@ bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::st
     return true;
 }
 
+volatile sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// SIGINT and SIGTERM only note which came; the frame loop ends the run.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// GLUT alone says only that it "failed to open display" and exits: this
+// says which display, and the two ways to run without one.
+bool displayAnswers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "particles: cannot open the X display%s%s: run it on a virtual one with "
+                     "xvfb-run -a particles ..., or render a recording with no display at all: "
+                     "particles --render FILE --out show.mp4\n",
+                     name == nullptr || name[0] == '\0' ? " (DISPLAY is not set)" : " ",
+                     name == nullptr ? "" : ofPrintable(name).c_str());
+        return false;
+    }
+    // Left open for the life of the process: were it the server's only
+    // client, closing it would make an X server without -noreset (Xvfb's
+    // default) reset itself, and GLUT, connecting a moment later, would find
+    // no display.
+    return true;
+}
+
 int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     ShowApp::Options show;
     std::string error;
@@ -107,10 +158,21 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     int mode = OF_FULLSCREEN;
     static ofAppGlutWindow window;
     if (!options.recordPath.empty()) {
+        if (!displayAnswers()) {
+            return kExitNoDisplay;  // before a file is made to record to
+        }
         show.recorder = show::Writer::open(options.recordPath, &error);
         if (!show.recorder) {
             return refuse("cannot record to " + options.recordPath + ": " + error);
         }
+        // Ctrl-C and SIGTERM end the show between two frames, through the
+        // usual exit, so the file gets its end.
+        catchStopSignals();
+        show.afterFrame = [] {
+            if (stopSignal != 0) {
+                std::exit(128 + stopSignal);
+            }
+        };
     } else if (!options.replayPath.empty()) {
         show.replay = loadRecording(options.replayPath, &error);
         if (!show.replay) {
@@ -121,10 +183,14 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         width = show.replay->header().width;
         height = show.replay->header().height;
         mode = OF_WINDOW;
+        show.paced = true;
         show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
         if (options.exitAtEnd) {
             show.endOfShow = [] { std::exit(0); };
         }
+    }
+    if (options.recordPath.empty() && !displayAnswers()) {
+        return kExitNoDisplay;  // (a replay's recording was found good first)
     }
 
     // Each frame's long trail curve and the driver's binning of it allocate
@@ -139,6 +205,27 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         window.setWindowPosition(monitor.x, monitor.y);
     } else {
         ofSetupOpenGL(&window, width, height, mode);
+    }
+    if (show.recorder) {
+        // A recording keeps window sizes up to a limit; full screen takes
+        // the screen's size at the first frame.
+        const ofPoint screen = window.getScreenSize();
+        const ofPoint size = window.getWindowSize();
+        const bool fullScreen = window.getWindowMode() == OF_FULLSCREEN;
+        const int wide = static_cast<int>(fullScreen ? screen.x : size.x);
+        const int high = static_cast<int>(fullScreen ? screen.y : size.y);
+        if (wide > show::kMaxWindowSide || high > show::kMaxWindowSide) {
+            show.recorder.reset();
+            std::remove(options.recordPath.c_str());
+            return refuse("cannot record a window of " + std::to_string(wide) + "x" + std::to_string(high) +
+                          ": a recording keeps at most " + std::to_string(show::kMaxWindowSide) + " pixels each way");
+        }
+    }
+    if (options.fps >= 0.0) {
+        // A cap asked for on the command line, with the driver's vertical
+        // sync; 0 asks for neither. Without --fps the loop is the classic one.
+        ofSetFrameRate(static_cast<float>(options.fps));
+        ofSetVerticalSync(options.fps > 0.0);
     }
     std::unique_ptr<testApp> sketch = configuredSketch(options);
     if (options.installation) {
@@ -156,17 +243,32 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     return 0;
 }
 
+// The signal that asked the render to stop, or 0.
 volatile sig_atomic_t interrupted = 0;
 
-void onInterrupt(int /*signal*/) { interrupted = 1; }
+void onInterrupt(int signal) { interrupted = signal; }
 
-// Ctrl-C ends the render after the frame being drawn, and the file is
-// finished so that what was rendered plays.
+// Ctrl-C and SIGTERM (a service manager, kill, a scheduler ending a job) end
+// the render after the frame being drawn, and the file is finished so that
+// what was rendered plays.
 void catchInterrupt() {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The sketch echoes the input it takes on standard output; in a render that
+// input is the recording's, already seen when it was played, and hundreds of
+// lines a second would bury the progress line. Standard output goes nowhere
+// while a render draws.
+void silenceSketchEcho() {
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing >= 0) {
+        dup2(nothing, STDOUT_FILENO);
+        close(nothing);
+    }
 }
 
 int runRender(const SketchOptions& options) {
@@ -175,53 +277,98 @@ int runRender(const SketchOptions& options) {
     if (!commonOptions(options, &show, &error)) {
         return refuse(error);
     }
-    if (options.renderFps != std::floor(options.renderFps)) {
+    const double fpsAsked = options.fps < 0.0 ? SketchOptions::kDefaultRenderFps : options.fps;
+    if (fpsAsked != std::floor(fpsAsked)) {
         return refuse("--fps takes a whole number of frames per second for a video");
     }
-    const int fps = static_cast<int>(options.renderFps);
+    const int fps = static_cast<int>(fpsAsked);
     show.replay = loadRecording(options.renderPath, &error);
     if (!show.replay) {
         return refuse(error);
     }
-    // A render keeps the size the recording started with: the video has one
-    // size throughout.
-    const int width = show.replay->header().width;
-    const int height = show.replay->header().height;
+    const show::Recording& recording = *show.replay;
+    // The video has one size throughout: the largest the window had, so a
+    // show that went full screen after its first frames is drawn as the
+    // screen showed it, each frame in the window's size at its time.
+    const int width = recording.header().width;
+    const int height = recording.header().height;
+    const int canvasWidth = recording.widestWindow();
+    const int canvasHeight = recording.highestWindow();
     const int scale = options.renderScale;
-    const int frames = static_cast<int>(show.replay->frameCount());
-
-    static ofAppHeadlessWindow window(frames, static_cast<float>(fps), scale);
-    ofSetupOpenGL(&window, width, height, OF_WINDOW);
-    if (!window.isOpen()) {
-        return refuse("cannot render: " + window.openError());
+    const int recordedFrames = static_cast<int>(recording.frameCount());
+    // By the show's clock, each video frame shows what was on screen at its
+    // time; every recorded frame is still played, as the show played it.
+    const bool clocked = recording.hasTimes() && !options.everyFrame;
+    show.videoFps = clocked ? fps : 0;
+    const std::uint64_t videoFrames =
+        clocked ? show::videoFrameCount(recording, fps) : static_cast<std::uint64_t>(recordedFrames);
+    if (videoFrames > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return refuse("the show lasts longer than a video of " + std::to_string(fps) + " frames a second can hold");
     }
+    // A part renders its span of the video alone; every recorded frame
+    // before it is still played (the scene depends on them), but none of
+    // them is read back or encoded.
+    const show::FrameSpan span = show::spanOfPart(videoFrames, {options.partIndex, options.partCount});
+    if (span.first == span.end) {
+        return refuse("the video has " + std::to_string(videoFrames) + " frames: too few for " +
+                      std::to_string(options.partCount) + " parts");
+    }
+    const int frames = static_cast<int>(span.end - span.first);
+
+    // The encoder first: what it refuses (a path, a size) is refused before
+    // the GL allocates a picture of that size.
+    const int videoWidth = std::max(width, canvasWidth) * scale;
+    const int videoHeight = std::max(height, canvasHeight) * scale;
     static ofVideoEncoder encoder;
-    error = encoder.open(options.outPath, width * scale, height * scale, fps);
+    error = encoder.open(options.outPath, videoWidth, videoHeight, fps, static_cast<int>(span.first));
     if (!error.empty()) {
         return refuse("cannot render to " + options.outPath + ": " + error);
     }
+    static ofAppHeadlessWindow window(recordedFrames, static_cast<float>(fps), scale);
+    window.setCanvasSize(canvasWidth, canvasHeight);
+    ofSetupOpenGL(&window, width, height, OF_WINDOW);
+    if (!window.isOpen() || window.getCanvasWidth() != videoWidth || window.getCanvasHeight() != videoHeight) {
+        encoder.abandon();
+        return refuse("cannot render: " + (window.isOpen() ? "the GL surface is not " + std::to_string(videoWidth) +
+                                                                 "x" + std::to_string(videoHeight)
+                                                           : window.openError()));
+    }
 
     show.endOfShow = [] { window.requestStop(); };
+    show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
     ofRenderProgress progress(frames);
     std::string failure;
     std::vector<unsigned char> rgba;
+    auto* app = new ShowApp(std::make_unique<testApp>(), std::move(show));
+    std::uint64_t nextVideoFrame = 0;
     window.setFrameCallback([&](int /*frameNum*/) {
-        int w = 0;
-        int h = 0;
-        if (!ofReadScreenPixels(rgba, w, h) || w != width * scale || h != height * scale) {
-            failure = "the frame could not be read back at " + std::to_string(width * scale) + "x" +
-                      std::to_string(height * scale);
-            return false;
+        // The video frames that show the frame just drawn, within the span.
+        const std::uint64_t copies = app->videoFramesOfLastFrame();
+        const std::uint64_t from = std::max(nextVideoFrame, span.first);
+        const std::uint64_t to = std::min(nextVideoFrame + copies, span.end);
+        nextVideoFrame += copies;
+        if (from < to) {
+            if (!ofReadSurfacePixels(rgba, videoWidth, videoHeight)) {
+                failure = "the frame could not be read back at " + std::to_string(videoWidth) + "x" +
+                          std::to_string(videoHeight);
+                return false;
+            }
+            // The frame being drawn is finished whole (within the span),
+            // Ctrl-C or not.
+            for (std::uint64_t frame = from; frame < to; ++frame) {
+                failure = encoder.addFrame(rgba.data());
+                if (!failure.empty()) {
+                    return false;
+                }
+                progress.frameDone();
+            }
         }
-        failure = encoder.addFrame(rgba.data());
-        if (!failure.empty()) {
-            return false;
-        }
-        progress.frameDone();
-        return interrupted == 0;
+        // A part that ends before the show does is done here.
+        return interrupted == 0 && !(span.end < videoFrames && nextVideoFrame >= span.end);
     });
     catchInterrupt();
-    ofRunApp(new ShowApp(std::make_unique<testApp>(), std::move(show)));
+    silenceSketchEcho();
+    ofRunApp(app);
     progress.finish();
     if (!failure.empty()) {
         encoder.abandon();
@@ -232,17 +379,20 @@ int runRender(const SketchOptions& options) {
         return refuse("render failed: " + failure);
     }
     if (interrupted != 0) {
-        std::fprintf(stderr, "particles: interrupted: %s holds the first %d of %d frames\n", options.outPath.c_str(),
+        std::fprintf(stderr, "particles: %s: %s holds the first %d of %d frames\n",
+                     interrupted == SIGTERM ? "terminated" : "interrupted", ofPrintable(options.outPath).c_str(),
                      encoder.framesWritten(), frames);
-        return 130;
+        return 128 + interrupted;  // as the shell reports a program the signal ended
     }
     return 0;
 }
 
 }  // namespace
 
+// The line may quote a recording, a settings file or a monitor's name:
+// escaped, so that what they hold shows and does not act on the terminal.
 int refuse(const std::string& line) {
-    std::fprintf(stderr, "particles: %s\n", line.c_str());
+    std::fprintf(stderr, "particles: %s\n", ofPrintable(line).c_str());
     return kExitRefused;
 }
 

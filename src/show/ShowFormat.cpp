@@ -37,6 +37,12 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     }
 }
 
+void putU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (int shift = 0; shift < 64; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+}
+
 void putI32(std::vector<std::uint8_t>& out, std::int32_t v) { putU32(out, static_cast<std::uint32_t>(v)); }
 
 void putString(std::vector<std::uint8_t>& out, const std::string& s) {
@@ -66,9 +72,9 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
     return c ^ 0xffffffffu;
 }
 
-std::vector<std::uint8_t> Encoder::fileStart(const Header& header) {
+std::vector<std::uint8_t> Encoder::fileStart(const Header& header, std::uint16_t version) {
     std::vector<std::uint8_t> out(kMagic, kMagic + kMagicSize);
-    putU16(out, kFormatVersion);
+    putU16(out, version);
     putU32(out, header.seed);
     putI32(out, header.width);
     putI32(out, header.height);
@@ -80,11 +86,25 @@ std::vector<std::uint8_t> Encoder::fileStart(const Header& header) {
     return out;
 }
 
-std::vector<std::uint8_t> Encoder::frameBlock(const std::vector<std::uint8_t>& records) {
+std::vector<std::uint8_t> Encoder::frameBlock(std::uint64_t micros, const std::vector<std::uint8_t>& records) {
+    std::vector<std::uint8_t> payload;
+    payload.reserve(kTimeSize + records.size());
+    putU64(payload, micros);
+    payload.insert(payload.end(), records.begin(), records.end());
+    return block(BlockKind::Frame, payload);
+}
+
+std::vector<std::uint8_t> Encoder::endBlock(std::uint64_t micros) {
+    std::vector<std::uint8_t> payload;
+    putU64(payload, micros);
+    return block(BlockKind::End, payload);
+}
+
+std::vector<std::uint8_t> Encoder::untimedFrameBlock(const std::vector<std::uint8_t>& records) {
     return block(BlockKind::Frame, records);
 }
 
-std::vector<std::uint8_t> Encoder::endBlock() { return block(BlockKind::End, {}); }
+std::vector<std::uint8_t> Encoder::untimedEndBlock() { return block(BlockKind::End, {}); }
 
 void Encoder::mouse(std::vector<std::uint8_t>& out, RecordKind kind, int x, int y, int button) {
     putU8(out, static_cast<std::uint8_t>(kind));

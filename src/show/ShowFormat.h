@@ -18,7 +18,9 @@ namespace show {
 // a text filter or a truncating copy shows at its first bytes.
 constexpr char kMagic[8] = {'P', 'S', 'H', 'O', 'W', '\x1a', '\n', '\0'};
 constexpr std::size_t kMagicSize = sizeof kMagic;
-constexpr std::uint16_t kFormatVersion = 1;
+// Version 2 keeps each frame's time; version 1 files (no times) still play.
+constexpr std::uint16_t kFormatVersion = 2;
+constexpr std::uint16_t kFirstVersionWithTimes = 2;
 
 // Blocks after the header: a kind byte, the payload's length (u32), the
 // payload, and the CRC-32 of the payload (u32).
@@ -28,6 +30,26 @@ enum class BlockKind : std::uint8_t {
 };
 constexpr std::size_t kBlockHeadSize = 1 + 4;
 constexpr std::size_t kBlockTailSize = 4;
+// From version 2 a frame's payload starts with its time, and the end
+// block's payload is the time the recording ended: u64 microseconds since
+// the recording began.
+constexpr std::size_t kTimeSize = 8;
+// A frame comes at most this long after the one before (and the end after
+// the last frame): a longer pause (a suspended machine) is kept as this
+// long, so that no file can ask a render for more video than it has frames
+// to justify.
+constexpr std::uint64_t kMaxFrameGapMicros = 10'000'000;
+
+// What one frame can hold, as a live update can take it: the OSC messages
+// one update takes at most (the sketch's own bound), and the window's input
+// events (mouse, keys, resizes) a recording delivers with one frame; more
+// wait for the next frame, as the rest of a full OSC queue does. A file
+// with more in one frame was not made by this program.
+constexpr std::size_t kMaxOscMessagesPerFrame = 256;
+constexpr std::size_t kMaxWindowEventsPerFrame = 1024;
+// OSC arguments a replay keeps of each message: the sketch reads no more
+// than the first four, and tests only whether there are more than three.
+constexpr std::size_t kOscArgumentsKept = 8;
 
 // The records of a frame's payload, each a kind byte then its fields.
 enum class RecordKind : std::uint8_t {
@@ -81,11 +103,17 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
 // Appends a recording's parts to a byte buffer, little-endian throughout.
 class Encoder {
 public:
-    // The magic, the version and the header.
-    static std::vector<std::uint8_t> fileStart(const Header& header);
-    // A whole block from a frame's records.
-    static std::vector<std::uint8_t> frameBlock(const std::vector<std::uint8_t>& records);
-    static std::vector<std::uint8_t> endBlock();
+    // The magic, the version and the header. version: this program's;
+    // older ones for files an older program would have written.
+    static std::vector<std::uint8_t> fileStart(const Header& header, std::uint16_t version = kFormatVersion);
+    // A whole block from a frame's records and its time (microseconds since
+    // the recording began).
+    static std::vector<std::uint8_t> frameBlock(std::uint64_t micros, const std::vector<std::uint8_t>& records);
+    // The end block, with the time the recording ended.
+    static std::vector<std::uint8_t> endBlock(std::uint64_t micros);
+    // The blocks of a version 1 file: no times.
+    static std::vector<std::uint8_t> untimedFrameBlock(const std::vector<std::uint8_t>& records);
+    static std::vector<std::uint8_t> untimedEndBlock();
 
     // One record each, appended to a frame's records.
     static void mouse(std::vector<std::uint8_t>& out, RecordKind kind, int x, int y, int button);

@@ -1,13 +1,16 @@
-// The recording's reader: one pass over the bytes checks the magic, the
-// version, the header and every block (length, checksum, each record), and
-// keeps where each frame's records lie; frames are decoded again when played.
+// The recording's reader: one pass over the bytes, as they arrive, checks
+// the magic, the version, the header and every block (length, checksum,
+// time, each record and what a frame may hold); frames are decoded again,
+// in order, when played.
 #include "ShowReader.h"
 
-#include <fcntl.h>   // Required for: open()
-#include <unistd.h>  // Required for: read(), close()
+#include <fcntl.h>     // Required for: open()
+#include <sys/stat.h>  // Required for: fstat()
+#include <unistd.h>    // Required for: read(), close()
 
 #include <algorithm>  // Required for: std::min()
 #include <cerrno>
+#include <cstdio>   // Required for: std::snprintf()
 #include <cstring>  // Required for: std::memcmp(), std::memcpy(), std::strerror()
 
 namespace show {
@@ -48,6 +51,17 @@ public:
             *v = (*v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
         }
         pos_ += 4;
+        return true;
+    }
+    bool u64(std::uint64_t* v) {
+        if (remaining() < 8) {
+            return false;
+        }
+        *v = 0;
+        for (int i = 7; i >= 0; --i) {
+            *v = (*v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+        }
+        pos_ += 8;
         return true;
     }
     bool i32(std::int32_t* v) {
@@ -108,8 +122,10 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
             if (!in.i32(&v[0]) || !in.i32(&v[1])) {
                 return ranOut(kind == RecordKind::Resized ? "a window size" : "a mouse move");
             }
+            // A window has at least one pixel each way: a resize to nothing
+            // would end a windowed replay with the X server's error.
             if (kind == RecordKind::Resized &&
-                (v[0] < 0 || v[1] < 0 || v[0] > kMaxWindowSide || v[1] > kMaxWindowSide)) {
+                (v[0] < 1 || v[1] < 1 || v[0] > kMaxWindowSide || v[1] > kMaxWindowSide)) {
                 *fault = faultAt(start, "the window size " + std::to_string(v[0]) + "x" + std::to_string(v[1]) +
                                             " is not a size (the file is corrupted)");
                 return false;
@@ -136,6 +152,8 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
             event->message.clear();
             event->message.setAddress(address);
             for (std::uint16_t i = 0; i < count; ++i) {
+                // Checked all the same; kept only as far as the sketch reads.
+                const bool kept = i < kOscArgumentsKept;
                 const std::size_t argStart = in.offset();
                 std::uint8_t tag = 0;
                 if (!in.u8(&tag)) {
@@ -145,6 +163,9 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
                     std::uint32_t bits = 0;
                     if (!in.u32(&bits)) {
                         return ranOut("an OSC argument");
+                    }
+                    if (!kept) {
+                        continue;
                     }
                     if (tag == 'i') {
                         event->message.addIntArg(static_cast<std::int32_t>(bits));
@@ -158,7 +179,9 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
                     if (!in.str(&s)) {
                         return ranOut("an OSC argument");
                     }
-                    event->message.addStringArg(std::move(s));
+                    if (kept) {
+                        event->message.addStringArg(std::move(s));
+                    }
                 } else {
                     *fault = faultAt(argStart,
                                      "unknown OSC argument type " + std::to_string(tag) + " (the file is corrupted)");
@@ -174,171 +197,405 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
     return false;
 }
 
+// What a frame holds, counted as its records are checked.
+struct FrameCounts {
+    std::size_t updates = 0;
+    std::size_t oscMessages = 0;
+    std::size_t windowEvents = 0;
+    std::size_t idleClears = 0;
+};
+
+void tally(const Event& event, FrameCounts* counts) {
+    switch (event.kind) {
+        case RecordKind::Update: ++counts->updates; break;
+        case RecordKind::OscMessage: ++counts->oscMessages; break;
+        case RecordKind::IdleClear: ++counts->idleClears; break;
+        default: ++counts->windowEvents; break;
+    }
+}
+
+// More than a live update can take: the file was not written by this program.
+std::string overLimit(const FrameCounts& c) {
+    if (c.oscMessages > kMaxOscMessagesPerFrame) {
+        return "holds more than " + std::to_string(kMaxOscMessagesPerFrame) + " OSC messages";
+    }
+    if (c.windowEvents > kMaxWindowEventsPerFrame) {
+        return "holds more than " + std::to_string(kMaxWindowEventsPerFrame) + " mouse, key and window events";
+    }
+    if (c.idleClears > 1) {
+        return "holds more than one idle clear";
+    }
+    return "";
+}
+
+std::string seconds(std::uint64_t micros) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f s", static_cast<double>(micros) / 1e6);
+    return text;
+}
+
 }  // namespace
 
-bool Recording::parse(std::vector<std::uint8_t> fileBytes, ReadFault* fault) {
-    bytes_ = std::move(fileBytes);
-    frames_.clear();
+void Recording::reset() {
+    stage_ = Stage::FixedFields;
+    pos_ = 0;
+    settingsLeft_ = 0;
+    version_ = 0;
     header_ = Header();
+    firstBlock_ = 0;
+    frames_ = 0;
+    lastMicros_ = 0;
+    endMicros_ = 0;
+    widest_ = 0;
+    highest_ = 0;
     ended_ = false;
     cutOffset_ = 0;
+}
+
+bool Recording::parse(std::vector<std::uint8_t> fileBytes, ReadFault* fault) {
+    reset();
+    bytes_ = std::move(fileBytes);
+    if (bytes_.size() > kMaxRecordingBytes) {
+        *fault = faultAt(kMaxRecordingBytes, "the file is longer than any recording this program plays (" +
+                                                 std::to_string(kMaxRecordingBytes >> 30) + " GiB)");
+        return false;
+    }
+    return checkMore(true, fault);
+}
+
+bool Recording::checkMore(bool atEof, ReadFault* fault) {
+    if (stage_ == Stage::FixedFields && !checkFixedFields(atEof, fault)) {
+        return false;
+    }
+    if (stage_ == Stage::SettingsList && !checkSettings(atEof, fault)) {
+        return false;
+    }
+    if (stage_ == Stage::Blocks && !checkBlocks(atEof, fault)) {
+        return false;
+    }
+    if (stage_ == Stage::Done && pos_ < bytes_.size()) {
+        *fault = faultAt(pos_, "bytes after the end of the recording (the file is corrupted)");
+        return false;
+    }
+    return true;
+}
+
+// The fixed fields: each is checked as soon as its bytes are there, so that
+// a stream that is not a recording is refused at its first bytes.
+bool Recording::checkFixedFields(bool atEof, ReadFault* fault) {
     const std::size_t size = bytes_.size();
     if (size == 0) {
-        *fault = faultAt(0, "the file is empty");
-        return false;
+        if (atEof) {
+            *fault = faultAt(0, "the file is empty");
+            return false;
+        }
+        return true;
     }
     if (std::memcmp(bytes_.data(), kMagic, std::min(size, kMagicSize)) != 0) {
         *fault = faultAt(0, "not a particles recording (it does not start as one)");
         return false;
     }
-    Cursor in(bytes_.data(), std::min(size, kMagicSize), size);
-    const auto headerCut = [&](const char* what) {
-        *fault = faultAt(in.offset(), std::string("the file ends inside its header (") + what + ")");
-        return false;
+    struct Field {
+        std::size_t start;
+        std::size_t end;
+        const char* name;
     };
-    if (size < kMagicSize) {
-        return headerCut("the magic");
-    }
-    std::uint16_t version = 0;
-    if (!in.u16(&version)) {
-        return headerCut("the version");
-    }
-    if (version > kFormatVersion) {
-        *fault = faultAt(kMagicSize, "recorded by a newer particles: format version " + std::to_string(version) +
-                                         ", this one reads version " + std::to_string(kFormatVersion) + " and older");
-        return false;
-    }
-    if (version == 0) {
-        *fault = faultAt(kMagicSize, "format version 0 does not exist (the file is corrupted)");
-        return false;
-    }
-    if (!in.u32(&header_.seed)) {
-        return headerCut("the seed");
-    }
-    const std::size_t sizeOffset = in.offset();
-    if (!in.i32(&header_.width) || !in.i32(&header_.height)) {
-        return headerCut("the window size");
-    }
-    if (header_.width <= 0 || header_.height <= 0 || header_.width > kMaxWindowSide ||
-        header_.height > kMaxWindowSide) {
-        *fault = faultAt(sizeOffset, "the window size " + std::to_string(header_.width) + "x" +
+    static const Field fields[] = {{0, 8, "the magic"},
+                                   {8, 10, "the version"},
+                                   {10, 14, "the seed"},
+                                   {14, 22, "the window size"},
+                                   {22, 24, "the number of settings"}};
+    Cursor in(bytes_.data(), 0, size);
+    for (const Field& field : fields) {
+        if (size < field.end) {
+            if (atEof) {
+                *fault = faultAt(field.start == 0 ? size : field.start,
+                                 std::string("the file ends inside its header (") + field.name + ")");
+                return false;
+            }
+            return true;
+        }
+        if (field.start == 8) {
+            in.skip(kMagicSize);
+            in.u16(&version_);
+            if (version_ > kFormatVersion) {
+                *fault = faultAt(kMagicSize, "recorded by a newer particles: format version " +
+                                                 std::to_string(version_) + ", this one reads version " +
+                                                 std::to_string(kFormatVersion) + " and older");
+                return false;
+            }
+            if (version_ == 0) {
+                *fault = faultAt(kMagicSize, "format version 0 does not exist (the file is corrupted)");
+                return false;
+            }
+        } else if (field.start == 10) {
+            in.u32(&header_.seed);
+        } else if (field.start == 14) {
+            in.i32(&header_.width);
+            in.i32(&header_.height);
+            if (header_.width <= 0 || header_.height <= 0 || header_.width > kMaxWindowSide ||
+                header_.height > kMaxWindowSide) {
+                *fault = faultAt(14, "the window size " + std::to_string(header_.width) + "x" +
                                          std::to_string(header_.height) + " is not a size (the file is corrupted)");
-        return false;
+                return false;
+            }
+        } else if (field.start == 22) {
+            in.u16(&settingsLeft_);
+        }
     }
-    std::uint16_t settingCount = 0;
-    if (!in.u16(&settingCount)) {
-        return headerCut("the number of settings");
-    }
-    for (std::uint16_t i = 0; i < settingCount; ++i) {
-        const std::size_t settingStart = in.offset();
+    widest_ = header_.width;
+    highest_ = header_.height;
+    pos_ = in.offset();
+    stage_ = Stage::SettingsList;
+    return true;
+}
+
+bool Recording::checkSettings(bool atEof, ReadFault* fault) {
+    while (settingsLeft_ > 0) {
+        Cursor in(bytes_.data(), pos_, bytes_.size());
         std::string name;
         std::string value;
         if (!in.str(&name) || !in.str(&value)) {
-            *fault = faultAt(settingStart, "the file ends inside its header (setting " + std::to_string(i) + ")");
-            return false;
+            if (atEof) {
+                *fault = faultAt(
+                    pos_, "the file ends inside its header (setting " + std::to_string(header_.settings.size()) + ")");
+                return false;
+            }
+            return true;
         }
         header_.settings.emplace_back(std::move(name), std::move(value));
+        pos_ = in.offset();
+        --settingsLeft_;
     }
+    firstBlock_ = pos_;
+    cutOffset_ = pos_;
+    stage_ = Stage::Blocks;
+    return true;
+}
 
-    while (!in.atEnd()) {
-        const std::size_t blockStart = in.offset();
-        std::uint8_t kind = 0;
-        std::uint32_t length = 0;
-        in.u8(&kind);
+bool Recording::checkBlocks(bool atEof, ReadFault* fault) {
+    const std::size_t size = bytes_.size();
+    while (pos_ < size) {
+        const std::size_t blockStart = pos_;
+        const std::uint8_t kind = bytes_[pos_];
         if (kind != static_cast<std::uint8_t>(BlockKind::Frame) && kind != static_cast<std::uint8_t>(BlockKind::End)) {
             *fault = faultAt(blockStart, "unknown block kind " + std::to_string(kind) + " after frame " +
-                                             std::to_string(frames_.size()) + " (the file is corrupted)");
+                                             std::to_string(frames_) + " (the file is corrupted)");
             return false;
         }
-        if (!in.u32(&length) || (length <= kMaxFramePayload && in.remaining() < std::size_t{length} + kBlockTailSize)) {
-            break;  // the last block was being written when the recording was cut
+        Cursor in(bytes_.data(), pos_ + 1, size);
+        std::uint32_t length = 0;
+        if (!in.u32(&length)) {
+            break;  // its length has not arrived, or the recording was cut here
         }
         if (length > kMaxFramePayload) {
             *fault = faultAt(blockStart + 1, "a block of " + std::to_string(length) +
                                                  " bytes is longer than any frame (the file is corrupted)");
             return false;
         }
+        if (in.remaining() < std::size_t{length} + kBlockTailSize) {
+            break;
+        }
         const std::size_t payload = in.offset();
         in.skip(length);
         std::uint32_t storedCrc = 0;
         in.u32(&storedCrc);
         if (crc32(bytes_.data() + payload, length) != storedCrc) {
-            *fault = faultAt(blockStart, "frame " + std::to_string(frames_.size()) +
+            *fault = faultAt(blockStart, "frame " + std::to_string(frames_) +
                                              " does not match its checksum (the file is corrupted)");
             return false;
         }
         if (kind == static_cast<std::uint8_t>(BlockKind::End)) {
-            if (length != 0 || !in.atEnd()) {
-                *fault = faultAt(length != 0 ? payload : in.offset(),
-                                 "bytes after the end of the recording (the file is corrupted)");
+            if (!checkEnd(payload, length, fault)) {
+                return false;
+            }
+            pos_ = in.offset();
+            if (frames_ == 0) {
+                *fault = faultAt(pos_, "the recording holds no frame");
                 return false;
             }
             ended_ = true;
-            break;
+            stage_ = Stage::Done;
+            return true;
         }
-        Cursor records(bytes_.data(), payload, payload + length);
-        int updates = 0;
-        while (!records.atEnd()) {
-            Event event;
-            if (!decodeRecord(records, &event, fault)) {
-                fault->what = "frame " + std::to_string(frames_.size()) + ": " + fault->what;
-                return false;
-            }
-            updates += event.kind == RecordKind::Update ? 1 : 0;
-        }
-        if (updates != 1) {
-            *fault = faultAt(payload, "frame " + std::to_string(frames_.size()) + " has " + std::to_string(updates) +
-                                          " update marks instead of one (the file is corrupted)");
+        if (!checkFrame(payload, length, fault)) {
             return false;
         }
-        frames_.push_back(FrameSpan{payload, length});
-        cutOffset_ = in.offset();
+        pos_ = in.offset();
+        cutOffset_ = pos_;
+        ++frames_;
     }
-    if (frames_.empty()) {
-        *fault = faultAt(in.offset(), "the recording holds no frame");
+    if (atEof && frames_ == 0) {
+        *fault = faultAt(pos_, "the recording holds no frame");
+        return false;
+    }
+    if (atEof) {
+        stage_ = Stage::Done;
+        pos_ = size;  // a cut block: the whole frames before it play
+    }
+    return true;
+}
+
+bool Recording::checkFrame(std::size_t payload, std::uint32_t length, ReadFault* fault) {
+    const std::string frameName = "frame " + std::to_string(frames_);
+    Cursor records(bytes_.data(), payload, payload + length);
+    if (hasTimes()) {
+        std::uint64_t micros = 0;
+        if (!records.u64(&micros)) {
+            *fault = faultAt(payload, frameName + " is too short to hold its time (the file is corrupted)");
+            return false;
+        }
+        const std::uint64_t previous = frames_ == 0 ? 0 : lastMicros_;
+        if (micros < previous) {
+            *fault = faultAt(payload, frameName + " begins at " + seconds(micros) + ", before the frame ahead of it (" +
+                                          seconds(previous) + "; the file is corrupted)");
+            return false;
+        }
+        if (micros - previous > kMaxFrameGapMicros) {
+            *fault = faultAt(payload, frameName + " begins " + seconds(micros - previous) +
+                                          " after the frame ahead of it, more than a recording keeps (the file is "
+                                          "corrupted)");
+            return false;
+        }
+        lastMicros_ = micros;
+    }
+    FrameCounts counts;
+    while (!records.atEnd()) {
+        const std::size_t recordStart = records.offset();
+        Event event;
+        if (!decodeRecord(records, &event, fault)) {
+            fault->what = frameName + ": " + fault->what;
+            return false;
+        }
+        tally(event, &counts);
+        const std::string over = overLimit(counts);
+        if (!over.empty()) {
+            *fault = faultAt(recordStart, frameName + " " + over + ", more than one frame of this program takes (the " +
+                                              "file was not recorded by it)");
+            return false;
+        }
+        if (event.kind == RecordKind::Resized) {
+            widest_ = std::max(widest_, event.x);
+            highest_ = std::max(highest_, event.y);
+        }
+    }
+    if (counts.updates != 1) {
+        *fault = faultAt(payload, frameName + " has " + std::to_string(counts.updates) +
+                                      " update marks instead of one (the file is corrupted)");
         return false;
     }
     return true;
 }
 
-std::vector<Event> Recording::frame(std::size_t index) const {
-    std::vector<Event> events;
-    const FrameSpan& span = frames_.at(index);
-    Cursor records(bytes_.data(), span.begin, span.begin + span.size);
-    ReadFault unused;
-    while (!records.atEnd()) {
-        events.emplace_back();
-        decodeRecord(records, &events.back(), &unused);  // checked whole by parse()
+bool Recording::checkEnd(std::size_t payload, std::uint32_t length, ReadFault* fault) {
+    const std::size_t timeSize = hasTimes() ? kTimeSize : 0;
+    if (length < timeSize) {
+        *fault = faultAt(payload, "the end is too short to hold its time (the file is corrupted)");
+        return false;
     }
-    return events;
+    if (length > timeSize) {
+        *fault = faultAt(payload + timeSize, "bytes after the end of the recording (the file is corrupted)");
+        return false;
+    }
+    if (hasTimes()) {
+        Cursor in(bytes_.data(), payload, payload + length);
+        in.u64(&endMicros_);
+        if (endMicros_ < lastMicros_ || endMicros_ - lastMicros_ > kMaxFrameGapMicros) {
+            *fault = faultAt(payload, "the recording ends at " + seconds(endMicros_) + ", which does not follow its " +
+                                          "last frame at " + seconds(lastMicros_) + " (the file is corrupted)");
+            return false;
+        }
+    }
+    return true;
 }
 
-bool readRecordingFile(const std::string& path, Recording* recording, ReadFault* fault) {
+FrameReader::FrameReader(const Recording& recording) : recording_(&recording), offset_(recording.firstBlock_) {}
+
+std::uint64_t FrameReader::nextMicros() const {
+    if (atEnd() || !recording_->hasTimes()) {
+        return recording_->endMicros();
+    }
+    Cursor in(recording_->bytes_.data(), offset_ + kBlockHeadSize, recording_->bytes_.size());
+    std::uint64_t micros = 0;
+    in.u64(&micros);
+    return micros;
+}
+
+void FrameReader::next(Frame* frame) {
+    const std::vector<std::uint8_t>& bytes = recording_->bytes_;
+    Cursor block(bytes.data(), offset_ + 1, bytes.size());
+    std::uint32_t length = 0;
+    block.u32(&length);
+    const std::size_t payload = block.offset();
+    Cursor records(bytes.data(), payload, payload + length);
+    frame->micros = 0;
+    if (recording_->hasTimes()) {
+        records.u64(&frame->micros);
+    }
+    frame->events.clear();
+    ReadFault unused;
+    while (!records.atEnd()) {
+        frame->events.emplace_back();
+        decodeRecord(records, &frame->events.back(), &unused);  // checked whole before playing
+    }
+    offset_ = payload + length + kBlockTailSize;
+    ++index_;
+}
+
+bool Recording::readFile(const std::string& path, ReadFault* fault) {
+    reset();
+    bytes_.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *fault = faultAt(0, std::string("cannot open it: ") + std::strerror(errno));
         return false;
     }
-    // Grown as bytes arrive, never sized from what the file claims.
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[1 << 16];
+    // A regular file's size is known: room for it at once, so the bytes are
+    // held once, not twice while a growing buffer moves. What arrives is
+    // still what counts.
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        bytes_.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), kMaxRecordingBytes + 1)));
+    }
+    std::vector<std::uint8_t> chunk(1 << 16);
+    bool ok = true;
     for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
+        const ssize_t got = read(fd, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            *fault = faultAt(bytes.size(), std::string("cannot read it: ") + std::strerror(errno));
-            close(fd);
-            return false;
-        }
-        if (got == 0) {
+            *fault = faultAt(bytes_.size(), std::string("cannot read it: ") + std::strerror(errno));
+            ok = false;
             break;
         }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got == 0) {
+            ok = checkMore(true, fault);
+            break;
+        }
+        bytes_.insert(bytes_.end(), chunk.begin(), chunk.begin() + got);
+        if (bytes_.size() > kMaxRecordingBytes) {
+            *fault = faultAt(kMaxRecordingBytes, "the file is longer than any recording this program plays (" +
+                                                     std::to_string(kMaxRecordingBytes >> 30) + " GiB)");
+            ok = false;
+            break;
+        }
+        if (!checkMore(false, fault)) {
+            ok = false;
+            break;
+        }
     }
     close(fd);
-    return recording->parse(std::move(bytes), fault);
+    if (!ok) {
+        bytes_.clear();
+        bytes_.shrink_to_fit();
+    }
+    return ok;
+}
+
+bool readRecordingFile(const std::string& path, Recording* recording, ReadFault* fault) {
+    return recording->readFile(path, fault);
 }
 
 }  // namespace show

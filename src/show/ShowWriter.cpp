@@ -6,6 +6,7 @@
 #include <fcntl.h>   // Required for: open()
 #include <unistd.h>  // Required for: write(), ftruncate(), close(), STDERR_FILENO
 
+#include <algorithm>  // Required for: std::max(), std::min()
 #include <cerrno>
 #include <cstring>  // Required for: std::strerror()
 #include <utility>
@@ -31,11 +32,12 @@ Writer::~Writer() { finish(); }
 
 void Writer::start(const Header& header) { hand(Encoder::fileStart(header), false); }
 
-void Writer::addFrame(const std::vector<std::uint8_t>& records) {
+void Writer::addFrame(std::uint64_t micros, const std::vector<std::uint8_t>& records) {
     if (stopped_.load()) {
         return;
     }
-    std::vector<std::uint8_t> block = Encoder::frameBlock(records);
+    lastMicros_ = micros;
+    std::vector<std::uint8_t> block = Encoder::frameBlock(micros, records);
     if (pendingBytes_.load() + block.size() > kMaxPendingBytes) {
         stopWith("the disk is not keeping up (" + std::to_string(kMaxPendingBytes >> 20) + " MiB waiting)");
         return;
@@ -57,7 +59,7 @@ void Writer::hand(std::vector<std::uint8_t> bytes, bool isFrame) {
     outbox_.clear();
 }
 
-void Writer::finish() {
+void Writer::finish(std::uint64_t endMicros) {
     if (!thread_.joinable()) {
         return;
     }
@@ -68,7 +70,10 @@ void Writer::finish() {
         }
         outbox_.clear();
         if (!stopped_.load()) {
-            queue_.push_back(Chunk{Encoder::endBlock(), false});
+            // The end follows the last frame: a clock read at exit can be no
+            // earlier, and a file keeps no gap longer than a frame's.
+            const std::uint64_t end = std::max(endMicros, lastMicros_);
+            queue_.push_back(Chunk{Encoder::endBlock(std::min(end, lastMicros_ + kMaxFrameGapMicros)), false});
         }
         finishing_ = true;
     }

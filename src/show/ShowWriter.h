@@ -36,11 +36,18 @@ public:
 
     // The file's start; call once, before the first frame.
     void start(const Header& header);
-    // One finished frame's records. Never waits.
-    void addFrame(const std::vector<std::uint8_t>& records);
-    // Writes what is queued and the end block, and closes the file. Waits
-    // for the disk: for the end of a run only.
-    void finish();
+    // One finished frame's records, and when the frame began (microseconds
+    // since the recording began). Never waits.
+    void addFrame(std::uint64_t micros, const std::vector<std::uint8_t>& records);
+    // Writes what is queued and the end block with the time the recording
+    // ended, and closes the file. Waits for the disk: for the end of a run
+    // only. Without a time (the destructor), the last frame's.
+    void finish(std::uint64_t endMicros);
+    void finish() { finish(lastMicros_); }
+
+    // Ends the recording early with one line saying why; the file keeps the
+    // frames written whole so far. The show goes on.
+    void stop(const std::string& why) { stopWith(why); }
 
     // True once the recording has ended early (its line already written).
     bool stopped() const { return stopped_.load(); }
@@ -61,8 +68,9 @@ private:
 
     const int fd_;
     const std::string path_;
-    std::size_t framesAdded_ = 0;  // frame loop only
-    std::vector<Chunk> outbox_;    // frame loop only: waits for the lock to be free
+    std::size_t framesAdded_ = 0;   // frame loop only
+    std::uint64_t lastMicros_ = 0;  // frame loop only
+    std::vector<Chunk> outbox_;     // frame loop only: waits for the lock to be free
     std::atomic<std::size_t> pendingBytes_{0};
     std::atomic<bool> stopped_{false};
     std::atomic<std::size_t> framesWritten_{0};

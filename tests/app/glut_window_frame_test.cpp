@@ -50,6 +50,22 @@ TEST_F(GlutWindowTest, IdleUpdatesThenNotifiesAndDisplayDrawsThenNotifies) {
     EXPECT_EQ(nFramesSinceWindowResized, 2);
 }
 
+// GLUT gives a hidden or minimised window no display callbacks, and gives
+// an uncovered one a display of its own: neither may part an update from
+// its draw, or a recording of the frames would not be the frames drawn.
+TEST_F(GlutWindowTest, EveryUpdateIsFollowedByItsDrawWhateverGlutDisplays) {
+    ofAppGlutWindow::idle_cb();  // GLUT then skips the display: hidden
+    ofAppGlutWindow::idle_cb();
+    ofAppGlutWindow::display_cb();
+    ofAppGlutWindow::display_cb();  // an expose, no update since
+    ofAppGlutWindow::idle_cb();
+    ofAppGlutWindow::display_cb();
+    EXPECT_EQ(journal().entries, (Entries{"update", "event:update", "draw", "event:draw", "update", "event:update",
+                                          "draw", "event:draw", "update", "event:update", "draw", "event:draw"}));
+    EXPECT_EQ(nFrameCount, 3);
+    EXPECT_FALSE(bFrameAwaitsDisplay);
+}
+
 TEST_F(GlutWindowTest, DisplayClearsToTheBackgroundAndSetsUpPixelSpaceBeforeDrawing) {
     Rgb seen{-1, -1, -1};
     GLint viewport[4] = {0, 0, 0, 0};

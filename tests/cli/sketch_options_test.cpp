@@ -47,9 +47,18 @@ TEST(SketchOptionsTest, ValuesAreStoredWithOrWithoutAnEqualsSign) {
 
     const ParsedCommandLine render = parse({"--render", "a.rec", "--out", "v.mp4", "--fps", "30", "--scale", "2"});
     ASSERT_EQ(render.command, SketchCommand::Run) << render.error;
-    EXPECT_EQ(render.options.renderFps, 30.0);
+    EXPECT_EQ(render.options.fps, 30.0);
     EXPECT_EQ(render.options.renderScale, 2);
     EXPECT_EQ(render.options.outPath, "v.mp4");
+    EXPECT_FALSE(render.options.everyFrame);
+    EXPECT_TRUE(parse({"--render", "a.rec", "--out", "v.mp4", "--every-frame"}).options.everyFrame);
+
+    // Live, --fps is a cap; 0 lifts it; without it the loop is the classic one.
+    EXPECT_EQ(parse({}).options.fps, SketchOptions::kFpsNotGiven);
+    EXPECT_EQ(parse({"--fps", "30"}).options.fps, 30.0);
+    const ParsedCommandLine uncapped = parse({"--record", "a.rec", "--fps", "0"});
+    ASSERT_EQ(uncapped.command, SketchCommand::Run) << uncapped.error;
+    EXPECT_EQ(uncapped.options.fps, 0.0);
 }
 
 TEST(SketchOptionsTest, HelpAndVersionWinOverEverythingElse) {
@@ -86,8 +95,19 @@ TEST(SketchOptionsTest, BadCommandLinesAreRefusedSayingWhy) {
         {{"--record", "a", "--replay", "b"}, "exclude one another"},
         {{"--render", "a"}, "--render needs --out"},
         {{"--out", "v.mp4"}, "--out goes with --render"},
-        {{"--fps", "30"}, "--fps and --scale go with --render"},
-        {{"--render", "a", "--out", "b", "--fps", "0"}, "--fps takes"},
+        {{"--scale", "2"}, "--scale, --every-frame and --part go with --render"},
+        {{"--every-frame"}, "--scale, --every-frame and --part go with --render"},
+        {{"--part", "1/2"}, "--scale, --every-frame and --part go with --render"},
+        {{"--render", "a.rec", "--out", "a.mp4", "--part", "3/2"}, "--part takes K/N, part K of N"},
+        {{"--render", "a.rec", "--out", "a.mp4", "--part", "0/2"}, "--part takes K/N, part K of N"},
+        {{"--render", "a.rec", "--out", "a.mp4", "--part", "1/0"}, "--part takes K/N, part K of N"},
+        {{"--render", "a.rec", "--out", "a.mp4", "--part", "1/10001"}, "--part takes K/N, part K of N"},
+        {{"--render", "a.rec", "--out", "a.mp4", "--part", "1/-2"}, "--part takes K/N, part K of N"},
+        {{"--render", "a.rec", "--out", "a.mp4", "--part", "12"}, "--part takes K/N, part K of N"},
+        {{"--fps", "-1"}, "--fps takes frames per second from 0 to 1000"},
+        {{"--fps", "1001"}, "--fps takes"},
+        {{"--fps", "00"}, "--fps takes"},
+        {{"--render", "a", "--out", "b", "--fps", "0"}, "--fps for --render takes frames per second greater than 0"},
         {{"--render", "a", "--out", "b", "--scale", "0"}, "--scale takes"},
         {{"--every", "2"}, "--every goes with --save-frames"},
         {{"--save-frames", "d", "--every", "0"}, "--every takes"},

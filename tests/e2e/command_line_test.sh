@@ -35,4 +35,31 @@ grep -qx "particles: $E2E_TMP/config/particles/installation.conf line 2: trail-l
 
 [ "$(run --installation --config "$E2E_TMP/none.conf")" = 2 ] || fail "a missing --config file was accepted"
 grep -q "none.conf: no such file" "$E2E_TMP/err" || fail "no line about the missing file"
+# Settings files as they come: the documented form of a comment is taken
+# (the start goes on to the display, which is missing here: status 1), and
+# what is not a small settings file is refused before much of it is read.
+conf="$E2E_TMP/config/particles/installation.conf"
+truncate -s 300M "$E2E_TMP/huge.conf"
+mkfifo "$E2E_TMP/fifo.conf"
+check_settings() {
+    local what=$1 expected_status=$2 expected=$3
+    shift 3
+    local status
+    status=$(run --installation "$@")
+    [ "$status" = "$expected_status" ] || fail "$what: status $status: $(cat -v "$E2E_TMP/err")"
+    grep -qF -- "$expected" "$E2E_TMP/err" || fail "$what: $(cat -v "$E2E_TMP/err")"
+    LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$E2E_TMP/err" && fail "$what: a control character reached the terminal"
+    return 0
+}
+printf 'port = 12345  # UDP port for OSC\ntrail-limit = 100 # points\n' >"$conf"
+check_settings "a comment after a value" 1 "particles: cannot open the X display"
+printf 'monitor = HDMI-1\0; rm -rf\n' >"$conf"
+check_settings "a NUL in a value" 2 "line 1: holds a control character: \"monitor = HDMI-1\x00; rm -rf\""
+printf 'monitor = \x1b]0;owned\x07\n' >"$conf"
+check_settings "an escape sequence" 2 "line 1: holds a control character: \"monitor = \x1b]0;owned\x07\""
+check_settings "--config a folder" 2 "$E2E_TMP/config: is a folder, not a settings file" --config "$E2E_TMP/config"
+check_settings "--config /dev/zero" 2 "/dev/zero: is not a regular file" --config /dev/zero
+check_settings "--config a fifo" 2 "fifo.conf: is not a regular file" --config "$E2E_TMP/fifo.conf"
+check_settings "--config 300 MB" 2 "huge.conf: is 314572800 bytes: a settings file holds at most 65536" \
+    --config "$E2E_TMP/huge.conf"
 echo "PASS"

@@ -206,3 +206,34 @@ PY
 
 # Sends OSC datagrams to the program's port; see osc_packets.py.
 osc_packets() { python3 "$(dirname "${BASH_SOURCE[0]}")/osc_packets.py" "$@"; }
+
+# A free UDP port on 127.0.0.1, for a sketch of its own (other programs on
+# the machine may hold the default one).
+free_udp_port() {
+    python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# record_show <particles> <osc-play> <file>: a short show recorded on a
+# private Xvfb (a mouse drag, then an OSC circle on a port of its own), the
+# Xvfb gone afterwards so that what follows runs with no display.
+record_show() {
+    local port
+    port=$(free_udp_port)
+    start_xvfb
+    start_app "$1" --record "$3" --port "$port"
+    await_sketch
+    drag_across
+    "$2" --port "$port" circle 0.5 0.4 0.15 0.5 >/dev/null || fail "osc-play circle failed"
+    escape_ends_within 5
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+}
+
+# yuv_psnr <picture> <picture>: their average PSNR in dB ("inf" when equal),
+# both taken to yuv420p first, so that what a video's colour format halves
+# is not counted as the encoder's loss.
+yuv_psnr() {
+    ffmpeg -v info -i "$1" -i "$2" -lavfi "[0:v]format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr" -f null - 2>&1 |
+        sed -n 's/.*PSNR y:[^ ]* u:[^ ]* v:[^ ]* average:\([0-9.inf]*\).*/\1/p'
+}

@@ -87,10 +87,71 @@ print(at)' "$E2E_TMP/good.rec")
 export HEADER_SIZE=$header
 check_bad empty "byte 0: the file is empty"
 check_bad random "byte 0: not a particles recording (it does not start as one)"
-check_bad newer "byte 8: recorded by a newer particles: format version 9, this one reads version 1 and older"
+check_bad newer "byte 8: recorded by a newer particles: format version 9, this one reads version 2 and older"
 check_bad header-cut "byte 14: the file ends inside its header (the window size)"
 check_bad flipped "byte $header: frame 0 does not match its checksum (the file is corrupted)"
 check_bad no-frame "byte $header: the recording holds no frame"
 check_bad flipped "byte $header: frame 0 does not match its checksum (the file is corrupted)" --render
 check_bad random "byte 0: not a particles recording (it does not start as one)" --render
+
+# Frames holding what no live frame does: each refused where it shows.
+for kind in resize0x300 osc257; do
+    at=$(python3 "$(dirname "$0")/show_file.py" append "$E2E_TMP/good.rec" "$E2E_TMP/$kind.rec" "$kind")
+    frames=$(python3 "$(dirname "$0")/show_file.py" frames "$E2E_TMP/good.rec")
+    for mode in --replay --render; do
+        args=("$mode" "$E2E_TMP/$kind.rec" --exit-at-end)
+        [ "$mode" = "--render" ] && args=("$mode" "$E2E_TMP/$kind.rec" --out "$E2E_TMP/out.mp4")
+        status=0
+        "$PARTICLES" "${args[@]}" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" || status=$?
+        [ "$status" = "2" ] || fail "$kind ($mode): status $status"
+        case $kind in
+            resize0x300) says="frame $frames: the window size 0x300 is not a size (the file is corrupted)" ;;
+            osc257) says="frame $frames holds more than 256 OSC messages" ;;
+        esac
+        grep -q "^particles: $E2E_TMP/$kind.rec: byte $at: $says" "$E2E_TMP/app.err" ||
+            fail "$kind ($mode): $(cat "$E2E_TMP/app.err")"
+    done
+done
+
+# Streams that never end: refused at their first bytes, not read to the end.
+mkfifo "$E2E_TMP/fed.fifo" "$E2E_TMP/fed-after-header.fifo"
+cat /dev/urandom >"$E2E_TMP/fed.fifo" 2>/dev/null &
+E2E_PIDS+=($!)
+( head -c "$HEADER_SIZE" "$E2E_TMP/good.rec"; cat /dev/zero ) >"$E2E_TMP/fed-after-header.fifo" 2>/dev/null &
+E2E_PIDS+=($!)
+for source in /dev/zero /dev/urandom "$E2E_TMP/fed.fifo" "$E2E_TMP/fed-after-header.fifo"; do
+    status=0
+    timeout 20 env -u DISPLAY "$PARTICLES" --render "$source" --out "$E2E_TMP/out.mp4" \
+        >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" || status=$?
+    [ "$status" = "2" ] || fail "--render $source: status $status (124: still reading after 20 s)"
+    case $source in
+        *after-header*) says="byte $HEADER_SIZE: unknown block kind 0 after frame 0" ;;
+        *) says="byte 0: not a particles recording" ;;
+    esac
+    grep -q "^particles: $source: $says" "$E2E_TMP/app.err" || fail "--render $source: $(cat "$E2E_TMP/app.err")"
+done
+
+# Memory: a file of many empty frames costs a replay about its own size,
+# nothing per frame. Both runs load the file and are then refused (the
+# video cannot be written), so the difference is what loading took.
+python3 - "$E2E_TMP/good.rec" "$E2E_TMP/many.rec" <<'PY'
+import struct, sys, zlib
+good = open(sys.argv[1], "rb").read()
+at = 24
+for _ in range(struct.unpack_from("<H", good, 22)[0] * 2):
+    at += 2 + struct.unpack_from("<H", good, at)[0]
+payload = struct.pack("<Q", 0) + b"\x09"
+frame = b"F" + struct.pack("<I", len(payload)) + payload + struct.pack("<I", zlib.crc32(payload))
+open(sys.argv[2], "wb").write(good[:at] + frame * 2_000_000)
+PY
+peak_kib() {
+    python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={"ASAN_OPTIONS": "detect_leaks=0"})
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"
+}
+small=$(peak_kib "$PARTICLES" --render "$E2E_TMP/good.rec" --out /nonexistent/out.mp4)
+many=$(peak_kib "$PARTICLES" --render "$E2E_TMP/many.rec" --out /nonexistent/out.mp4)
+size_kib=$(($(stat -c %s "$E2E_TMP/many.rec") / 1024))
+echo "loading $size_kib KiB of frames: peak $many KiB, against $small KiB for a small file"
+[ $((many - small)) -le $((size_kib * 2)) ] || fail "loading $size_kib KiB took $((many - small)) KiB more than a small file"
 echo "PASS"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Render a recorded session with no X server (DISPLAY unset, Xvfb gone):
-# to PNGs at scale 1, byte-identical to the frames the live window saved;
+# Render a recorded session with no X server (DISPLAY unset, Xvfb gone), one
+# video frame per recorded frame (--every-frame): to PNGs at scale 1, byte-identical to the frames the live window saved;
 # again, byte-identical to the first render; to MP4, which ffprobe finds
 # whole (frame count, size, codec, duration) and whose frames decode within
 # 40 dB PSNR of the PNGs (in the video's colour format). An --out that cannot be written is refused before
@@ -30,8 +30,9 @@ XVFB_PID=""
 render() { env -u DISPLAY "$PARTICLES" --render "$SHOW" "$@" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err"; }
 
 mkdir "$E2E_TMP/r1" "$E2E_TMP/r2"
-render --out "$E2E_TMP/r1/%06d.png" || fail "the render failed (status $?)"
-render --out "$E2E_TMP/r2/%06d.png" || fail "the second render failed"
+# One video frame per recorded frame: the frames the window saved, in order.
+render --out "$E2E_TMP/r1/%06d.png" --every-frame || fail "the render failed (status $?)"
+render --out "$E2E_TMP/r2/%06d.png" --every-frame || fail "the second render failed"
 frames=$(ls "$E2E_TMP/r1" | wc -l)
 [ "$frames" -ge $((live_count * 3 - 3)) ] || fail "$frames frames rendered for $live_count live frames saved every 3rd"
 for f in "$E2E_TMP"/live/frame-*.png; do
@@ -44,7 +45,7 @@ done
 echo "renders: $frames frames, $live_count compared with the window, two renders identical"
 
 # MP4: whole, and close to the PNGs.
-render --out "$E2E_TMP/show.mp4" --fps $FPS || fail "the MP4 render failed"
+render --out "$E2E_TMP/show.mp4" --fps $FPS --every-frame || fail "the MP4 render failed"
 probe() { ffprobe -v error -select_streams v:0 -count_frames -show_entries "stream=$1" -of csv=p=0 "$E2E_TMP/show.mp4"; }
 [ "$(probe codec_name)" = "h264" ] || fail "codec $(probe codec_name)"
 [ "$(probe width,height)" = "1024,768" ] || fail "size $(probe width,height)"
@@ -70,7 +71,7 @@ done
 
 # Ctrl-C during a render at scale 2: the frames so far make a whole MP4, at
 # twice the size; the saved frames are twice the size too.
-env -u DISPLAY "$PARTICLES" --render "$SHOW" --out "$E2E_TMP/part.mp4" --scale 2 \
+env -u DISPLAY "$PARTICLES" --render "$SHOW" --out "$E2E_TMP/part.mp4" --scale 2 --every-frame \
     --save-frames "$E2E_TMP/big" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
 APP_PID=$!
 wait_until 60 test -e "$E2E_TMP/big/frame-000002.png" || fail "the render at scale 2 saved no frames"

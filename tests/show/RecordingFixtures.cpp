@@ -39,14 +39,34 @@ Bytes sampleFrameRecords(int i) {
     return r;
 }
 
+void append(Bytes& file, const Bytes& block) { file.insert(file.end(), block.begin(), block.end()); }
+
 Bytes sample() {
     Bytes out = Encoder::fileStart(header());
     for (int i = 0; i < 3; ++i) {
-        const Bytes block = Encoder::frameBlock(sampleFrameRecords(i));
-        out.insert(out.end(), block.begin(), block.end());
+        append(out, Encoder::frameBlock(kSampleFrameMicros[i], sampleFrameRecords(i)));
     }
-    const Bytes end = Encoder::endBlock();
-    out.insert(out.end(), end.begin(), end.end());
+    append(out, Encoder::endBlock(kSampleEndMicros));
+    return out;
+}
+
+Bytes untimedSample() {
+    Bytes out = Encoder::fileStart(header(), 1);
+    for (int i = 0; i < 3; ++i) {
+        append(out, Encoder::untimedFrameBlock(sampleFrameRecords(i)));
+    }
+    append(out, Encoder::untimedEndBlock());
+    return out;
+}
+
+Bytes framesAt(const std::vector<std::uint64_t>& micros, std::uint64_t endMicros) {
+    Bytes out = Encoder::fileStart(header());
+    Bytes update;
+    Encoder::marker(update, RecordKind::Update);
+    for (const std::uint64_t t : micros) {
+        append(out, Encoder::frameBlock(t, update));
+    }
+    append(out, Encoder::endBlock(endMicros));
     return out;
 }
 
@@ -54,8 +74,7 @@ std::size_t sampleHeaderSize() { return Encoder::fileStart(header()).size(); }
 
 Bytes oneFrame(const Bytes& records) {
     Bytes out = Encoder::fileStart(header());
-    const Bytes block = Encoder::frameBlock(records);
-    out.insert(out.end(), block.begin(), block.end());
+    append(out, Encoder::frameBlock(0, records));
     return out;
 }
 

@@ -19,14 +19,27 @@ show::Header header(bool withSetting = false);
 // idle clear.
 Bytes sampleFrameRecords(int i);
 
-// The file start, three frames and the end block.
+// The file start, three frames (at 0, 16,667 and 33,333 microseconds) and
+// the end block (at 50,000).
 Bytes sample();
+constexpr std::uint64_t kSampleFrameMicros[3] = {0, 16667, 33333};
+constexpr std::uint64_t kSampleEndMicros = 50000;
+
+// The same frames as a version 1 file, without times.
+Bytes untimedSample();
 
 // Where the sample's first frame block starts (the header's size).
 std::size_t sampleHeaderSize();
 
-// A file start followed by one frame block around the given records.
+// A file start followed by one frame block (at time 0) around the given records.
 Bytes oneFrame(const Bytes& records);
+
+// A file start and frames at the given times, each with an update mark
+// only, and the end block at endMicros.
+Bytes framesAt(const std::vector<std::uint64_t>& micros, std::uint64_t endMicros);
+
+// Appends a block to a file.
+void append(Bytes& file, const Bytes& block);
 
 void putU32(Bytes& out, std::uint32_t v);
 

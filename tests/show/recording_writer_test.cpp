@@ -32,17 +32,26 @@ TEST(RecordingWriter, WhatItWritesReadsBack) {
     ASSERT_TRUE(writer) << error;
     writer->start(header());
     for (int i = 0; i < 3; ++i) {
-        writer->addFrame(sampleFrameRecords(i));
+        writer->addFrame(kSampleFrameMicros[i], sampleFrameRecords(i));
     }
-    writer->finish();
+    writer->finish(kSampleEndMicros);
     EXPECT_FALSE(writer->stopped());
     EXPECT_EQ(writer->framesWritten(), 3u);
+
+    // Byte for byte the encoder's file, times and end included.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    Bytes written(sample().size() + 1);
+    written.resize(std::fread(written.data(), 1, written.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(written, sample());
 
     show::Recording recording;
     show::ReadFault fault;
     ASSERT_TRUE(show::readRecordingFile(path, &recording, &fault)) << fault.offset << ": " << fault.what;
     EXPECT_EQ(recording.frameCount(), 3u);
     EXPECT_TRUE(recording.endedCleanly());
+    EXPECT_EQ(recording.endMicros(), kSampleEndMicros);
     std::remove(path.c_str());
 }
 
@@ -59,7 +68,7 @@ TEST(RecordingWriter, AFullDiskEndsTheRecordingWithOneLine) {
     ASSERT_TRUE(writer) << error;
     writer->start(header());
     for (int i = 0; i < 100; ++i) {
-        writer->addFrame(sampleFrameRecords(0));
+        writer->addFrame(static_cast<std::uint64_t>(i) * 16667, sampleFrameRecords(0));
     }
     writer->finish();
     EXPECT_TRUE(writer->stopped());
@@ -87,7 +96,7 @@ TEST(RecordingWriter, AStuckDiskCostsTheRecordingNotTheFrameLoop) {
     const Bytes bigFrame(64 * 1024, 9);  // not a valid frame's records, but bytes all the same
     std::size_t handed = 0;
     while (!writer->stopped() && handed < 10000) {
-        writer->addFrame(bigFrame);
+        writer->addFrame(handed, bigFrame);
         ++handed;
     }
     EXPECT_TRUE(writer->stopped()) << "handed " << handed << " frames of 64 KiB and the recording went on";

@@ -56,7 +56,15 @@ const std::string kUsage =
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n";
 
+// A command line of the wrong shape (no command, an unknown one, the wrong
+// number of arguments): the usage follows the line that says so.
 struct UsageError {
+    std::string what;
+};
+
+// A value that is not one (a word for a number, a port out of range, a host
+// that does not resolve): one line, since the usage would hide it.
+struct ValueError {
     std::string what;
 };
 
@@ -65,7 +73,7 @@ double parseNumber(const char* text, const char* name) {
     errno = 0;
     double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
-        throw UsageError{std::string(name) + " is not a number: \"" + text + "\""};
+        throw ValueError{std::string(name) + " is not a number: \"" + text + "\""};
     }
     return value;
 }
@@ -74,7 +82,7 @@ int parsePort(const char* text) {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || value < 1 || value > kMaxPort) {
-        throw UsageError{std::string("port must be 1..65535: \"") + text + "\""};
+        throw ValueError{std::string("port must be 1..65535: \"") + text + "\""};
     }
     return static_cast<int>(value);
 }
@@ -85,7 +93,7 @@ double optionalSeconds(const std::vector<const char*>& args, std::size_t index) 
     }
     double seconds = parseNumber(args[index], "SECONDS");
     if (seconds <= 0.0) {
-        throw UsageError{"SECONDS must be positive"};
+        throw ValueError{"SECONDS must be positive"};
     }
     return seconds;
 }
@@ -175,7 +183,7 @@ int run(int argc, char** argv) {
     try {
         address = resolveIpv4Host(host);
     } catch (const UnknownHost& e) {
-        throw UsageError{e.what()};
+        throw ValueError{e.what()};
     }
     UdpTransmitSocket socket(IpEndpointName(address, port));
     if (path) {
@@ -195,6 +203,9 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "osc-play: %s\n\n%s", e.what.c_str(), kUsage.c_str());
+        return kExitUsage;
+    } catch (const ValueError& e) {
+        std::fprintf(stderr, "osc-play: %s\n", e.what.c_str());
         return kExitUsage;
     } catch (const std::exception& e) {
         std::string what = e.what();  // oscpack's texts end in a newline already

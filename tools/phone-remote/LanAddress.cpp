@@ -44,3 +44,8 @@ std::string addressForPhones(const std::string& bindAddress) {
     freeifaddrs(list);
     return found;
 }
+
+bool isLoopbackAddress(const std::string& ipv4) {
+    in_addr address{};
+    return inet_pton(AF_INET, ipv4.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}

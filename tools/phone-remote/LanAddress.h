@@ -10,3 +10,6 @@ constexpr const char* kAnyAddress = "0.0.0.0";
 // IPv4 address of an interface that is up and not loopback or link-local,
 // and 127.0.0.1 when there is none.
 std::string addressForPhones(const std::string& bindAddress);
+
+// True for an address in 127.0.0.0/8: one that only this machine reaches.
+bool isLoopbackAddress(const std::string& ipv4);

@@ -163,6 +163,14 @@ int run(const Options& options) {
                     "sending to the sketch at " + options.sketchHost + ":" + std::to_string(options.sketchPort) + "\n");
         ofWriteLine(STDOUT_FILENO, terminalQr(url, isatty(STDOUT_FILENO) != 0));
         ofWriteLine(STDOUT_FILENO, "open " + url + " on your phone\n");
+        if (isLoopbackAddress(phoneAddress)) {
+            ofWriteLine(
+                STDERR_FILENO,
+                "phone-remote: " + phoneAddress + " is this machine's loopback address, and no phone can reach it: " +
+                    (options.bind == kAnyAddress ? "this machine has no other network address; join the phone's "
+                                                   "network (Wi-Fi or cable) and start phone-remote again\n"
+                                                 : "serve on an address of the network the phone is on (--bind)\n"));
+        }
 
         int received = 0;
         sigwait(&signals, &received);

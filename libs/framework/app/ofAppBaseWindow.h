@@ -63,6 +63,9 @@ public:
     /// Caps the frame loop at targetRate frames per second; 0 runs it as fast
     /// as the window allows.
     virtual void setFrameRate(float /*targetRate*/) {}
+    /// Swaps on the screen's refresh (true) or at once (false) where the
+    /// driver lets a program choose; a window without a screen ignores it.
+    virtual void setVerticalSync(bool /*sync*/) {}
     /// Sets the text of the window's title bar.
     virtual void setWindowTitle(std::string /*title*/) {}
 

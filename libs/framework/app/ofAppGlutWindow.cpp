@@ -5,6 +5,7 @@
 #include "ofAppGlutWindow.h"
 
 #include <GL/freeglut.h>
+#include <errno.h>   // Required for: program_invocation_short_name
 #include <unistd.h>  // Required for: usleep()
 
 #include <cstdio>   // Required for: snprintf()
@@ -16,6 +17,7 @@
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofSwapControl.h"
 #include "ofSystemUIMode.h"
 #include "ofUtils.h"
 
@@ -35,6 +37,7 @@ int millisForFrame;
 int prevMillis, diffMillis;
 int buttonInUse;
 bool bEnableSetupScreen;
+bool bFrameAwaitsDisplay;
 ofBaseApp* ofAppPtr;
 
 namespace {
@@ -96,6 +99,7 @@ ofAppGlutWindow::ofAppGlutWindow() {
     diffMillis = 0;
     buttonInUse = 0;
     bEnableSetupScreen = true;
+    bFrameAwaitsDisplay = false;
 }
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
@@ -117,7 +121,9 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
 
     if (windowMode != OF_GAME_MODE) {
         glutInitWindowSize(w, h);
-        glutCreateWindow("");
+        // Named after the program until the sketch names it (ofSetWindowTitle):
+        // a task bar or window list then tells sketches apart.
+        glutCreateWindow(program_invocation_short_name);
         ofSetupGraphicDefaults();
         requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
         requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
@@ -140,7 +146,7 @@ void ofAppGlutWindow::initializeWindow() {
     glutMotionFunc(motion_cb);
     glutPassiveMotionFunc(passive_motion_cb);
     glutIdleFunc(idle_cb);
-    glutDisplayFunc(display);
+    glutDisplayFunc(display_cb);
     glutKeyboardFunc(keyboard_cb);
     glutKeyboardUpFunc(keyboard_up_cb);
     glutSpecialFunc(special_key_cb);
@@ -158,6 +164,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* appPtr) {
     }
     ofNotifyEvent(ofEvents.setup, voidEventArgs);
     ofNotifyEvent(ofEvents.update, voidEventArgs);
+    bFrameAwaitsDisplay = true;
     glutMainLoop();
 }
 
@@ -202,6 +209,8 @@ void ofAppGlutWindow::setFrameRate(float targetRate) {
     frameRate = targetRate;
 }
 
+void ofAppGlutWindow::setVerticalSync(bool sync) { ofRequestSwapInterval(sync ? 1 : 0); }
+
 void ofAppGlutWindow::setWindowTitle(std::string title) { glutSetWindowTitle(title.c_str()); }
 
 int ofAppGlutWindow::getWindowMode() { return windowMode; }
@@ -229,7 +238,14 @@ void ofAppGlutWindow::enableSetupScreen() { bEnableSetupScreen = true; }
 
 void ofAppGlutWindow::disableSetupScreen() { bEnableSetupScreen = false; }
 
+void ofAppGlutWindow::display_cb() {
+    if (bFrameAwaitsDisplay) {
+        display();
+    }
+}
+
 void ofAppGlutWindow::display() {
+    bFrameAwaitsDisplay = false;
     applyPendingScreenMode();
 
     ofDisplayFrame(ofAppPtr, ofGetWidth(), ofGetHeight(), nFrameCount, nFramesSinceWindowResized, bEnableSetupScreen);
@@ -244,6 +260,10 @@ void ofAppGlutWindow::display() {
 void ofAppGlutWindow::idle_cb() {
     static ofEventArgs voidEventArgs;
 
+    if (bFrameAwaitsDisplay) {
+        display();  // GLUT skipped it: the window cannot be seen
+    }
+
     if (nFrameCount != 0 && bFrameRateSet) {
         diffMillis = ofGetElapsedTimeMillis() - prevMillis;
         if (diffMillis <= millisForFrame) {
@@ -257,6 +277,7 @@ void ofAppGlutWindow::idle_cb() {
     }
     ofNotifyEvent(ofEvents.update, voidEventArgs);
 
+    bFrameAwaitsDisplay = true;
     glutPostRedisplay();
 }
 

@@ -38,6 +38,10 @@ public:
 
     /// Holds the loop down to targetRate frames per second; 0 turns the limit off.
     void setFrameRate(float targetRate) override;
+    /// Asks the driver to swap buffers on the screen's refresh (true) or at
+    /// once (false), through GLX swap control where the driver offers it;
+    /// without it the driver's own default stands.
+    void setVerticalSync(bool sync) override;
     void setWindowTitle(std::string title) override;
 
     int getWindowMode() override;
@@ -49,9 +53,17 @@ public:
     void enableSetupScreen() override;
     void disableSetupScreen() override;
 
-    /// GLUT's display callback: one frame (update, clear, draw, swap).
+    /// The drawing half of a frame: clear, draw, swap, count.
     static void display();
-    /// GLUT's idle callback: waits out the frame-rate cap, then asks for a frame.
+    /// GLUT's display callback: the frame whose update ran, if one awaits.
+    /// A redisplay GLUT asks for on its own (a window uncovered) draws
+    /// nothing: every frame is one update and one draw, so the picture
+    /// waits for the next frame, which follows at once.
+    static void display_cb();
+    /// GLUT's idle callback: draws the last frame if GLUT did not (a hidden
+    /// or minimised window gets no display callbacks, yet every update is
+    /// followed by its draw), waits out the frame-rate cap, then updates and
+    /// asks for a frame.
     static void idle_cb();
     /// GLUT's reshape callback: stores the size and tells the sketch.
     static void resize_cb(int w, int h);

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>  // Required for: std::max()
+
 #include "ofBaseApp.h"
 #include "ofEglSurface.h"
 #include "ofEvents.h"
@@ -19,10 +21,17 @@ ofAppHeadlessWindow::ofAppHeadlessWindow(int frames, float fps, int scale)
 
 ofAppHeadlessWindow::~ofAppHeadlessWindow() = default;
 
+void ofAppHeadlessWindow::setCanvasSize(int w, int h) {
+    canvasW = w;
+    canvasH = h;
+}
+
 void ofAppHeadlessWindow::setupOpenGL(int w, int h, int /*screenMode*/) {
     windowW = w;
     windowH = h;
-    bOpen = surface->open(w * pixelScale, h * pixelScale);
+    surfaceW = std::max(w, canvasW) * pixelScale;
+    surfaceH = std::max(h, canvasH) * pixelScale;
+    bOpen = surface->open(surfaceW, surfaceH);
     if (!bOpen) {
         errorText = surface->error();
         ofLog(OF_LOG_ERROR, "no headless surface: %s", errorText.c_str());
@@ -53,12 +62,18 @@ void ofAppHeadlessWindow::runAppViaInfiniteLoop(ofBaseApp* appPtr) {
     // The GLUT window hears of its size once when it is first shown.
     notifyResized();
 
+    // The update above is the first frame's, as in the GLUT window, whose
+    // first display follows it: every frame is one update and one draw.
+    bool updated = true;
     while (!bStopRequested && (frameLimit == 0 || nFrameCount < frameLimit)) {
         applyPendingShape();
-        if (app != nullptr) {
-            app->update();
+        if (!updated) {
+            if (app != nullptr) {
+                app->update();
+            }
+            ofNotifyEvent(ofEvents.update, voidEventArgs);
         }
-        ofNotifyEvent(ofEvents.update, voidEventArgs);
+        updated = false;
         displayFrame();
     }
     app = nullptr;
@@ -91,9 +106,14 @@ void ofAppHeadlessWindow::applyPendingShape() {
     if (pendingW == windowW && pendingH == windowH) {
         return;
     }
-    if (!surface->resize(pendingW * pixelScale, pendingH * pixelScale)) {
-        ofLog(OF_LOG_ERROR, "headless surface not resized: %s", surface->error().c_str());
-        return;
+    const bool fits = pendingW * pixelScale <= surfaceW && pendingH * pixelScale <= surfaceH;
+    if (canvasW == 0 || !fits) {
+        if (!surface->resize(pendingW * pixelScale, pendingH * pixelScale)) {
+            ofLog(OF_LOG_ERROR, "headless surface not resized: %s", surface->error().c_str());
+            return;
+        }
+        surfaceW = pendingW * pixelScale;
+        surfaceH = pendingH * pixelScale;
     }
     windowW = pendingW;
     windowH = pendingH;

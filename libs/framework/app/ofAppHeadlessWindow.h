@@ -1,9 +1,10 @@
 /// @file ofAppHeadlessWindow.h
 /// ofAppHeadlessWindow: the frame loop with no screen and no X server. It
 /// draws into an off-screen surface of Mesa's EGL (works with DISPLAY unset)
-/// and runs the GLUT window's frame in the same order: setup, one update, the
-/// setup and update events; then per frame update and its event, viewport,
-/// clear, pixel projection, draw and its event. Time is a fixed step: every
+/// and runs the GLUT window's frame in the same order: setup, one update (the
+/// first frame's), the setup and update events, the first frame's drawing;
+/// then per frame update and its event, viewport, clear, pixel projection,
+/// draw and its event. Time is a fixed step: every
 /// frame counts as 1/fps seconds, however long it took to draw, so a render
 /// runs as fast as the machine allows and the sketch sees a steady clock rate.
 ///
@@ -35,6 +36,19 @@ public:
     ofAppHeadlessWindow(const ofAppHeadlessWindow&) = delete;
     ofAppHeadlessWindow& operator=(const ofAppHeadlessWindow&) = delete;
 
+    /// The picture's size when the sketch's window changes size in the run
+    /// (a show that went full screen): call before setupOpenGL. The surface
+    /// is then at least w x h (times the scale) for the whole run; the
+    /// window's size, which the sketch sees and draws in from the bottom-left
+    /// corner, changes within it as setWindowShape asks, as a GLUT window's
+    /// picture does while its size catches up with the screen.
+    void setCanvasSize(int w, int h);
+    /// The surface's size in pixels (the scale included): what a video of
+    /// the run reads back with ofReadSurfacePixels.
+    int getCanvasWidth() const { return surfaceW; }
+    /// The surface's height in pixels (the scale included).
+    int getCanvasHeight() const { return surfaceH; }
+
     /// Opens the surface at scale times w x h. The screen mode is ignored:
     /// there is no screen. When EGL cannot give a surface, logs why as an
     /// error and leaves isOpen() false; runAppViaInfiniteLoop then runs nothing.
@@ -57,7 +71,8 @@ public:
     void setFrameCallback(std::function<bool(int frameNum)> callback) { frameCallback = std::move(callback); }
 
     /// The new size takes effect before the next frame's update: the surface
-    /// is made again, then windowResized reaches the application and the event.
+    /// is made again (unless the new size fits the canvas), then
+    /// windowResized reaches the application and the event.
     void setWindowShape(int w, int h) override;
 
     int getFrameNum() override { return nFrameCount; }
@@ -89,6 +104,8 @@ private:
     bool bOpen = false;
     std::string errorText;
     int windowW = 0, windowH = 0;
+    int canvasW = 0, canvasH = 0;    // asked for, in the sketch's pixels
+    int surfaceW = 0, surfaceH = 0;  // the surface, in pixels
     int pendingW = 0, pendingH = 0;
     bool bShapePending = false;
     int nFrameCount = 0;

@@ -6,6 +6,7 @@
 #include <cstring>  // Required for: memcpy()
 
 #include "ofAppRunner.h"
+#include "ofPrimitives.h"
 #include "ofPngWriter.h"
 #include "ofUtils.h"
 
@@ -17,10 +18,16 @@ bool ofReadScreenPixels(std::vector<unsigned char>& rgba, int& width, int& heigh
     const int scale = ofGetPixelScale();
     width = ofGetWidth() * scale;
     height = ofGetHeight() * scale;
+    return ofReadSurfacePixels(rgba, width, height);
+}
+
+bool ofReadSurfacePixels(std::vector<unsigned char>& rgba, int width, int height) {
     if (width <= 0 || height <= 0) {
         rgba.clear();
         return false;
     }
+    // The picture includes the shapes still waiting to be drawn.
+    ofFlushDrawing();
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> bottomUp(rowBytes * static_cast<size_t>(height));
 

@@ -13,6 +13,12 @@
 /// emptied) if there is no window or its size is not positive.
 bool ofReadScreenPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 
+/// Fills rgba with the width x height pixels from the bottom-left corner of
+/// the surface being drawn (which may be larger than the window), rows from
+/// the top of that picture down. False (and the vector emptied) if the size
+/// is not positive.
+bool ofReadSurfacePixels(std::vector<unsigned char>& rgba, int width, int height);
+
 /// Saves the picture being drawn as an RGBA PNG at path, replacing the file.
 /// False when it cannot: the reason is logged as an error and kept for
 /// ofSaveScreenError().

@@ -1,7 +1,7 @@
 // H.264 video in an MP4 file through libavformat and libavcodec: RGBA frames
 // converted to yuv420p by libswscale, one frame every 1/fps seconds. The
-// file is written under a temporary name and renamed over the out path by
-// finish().
+// file is written under a temporary name and renamed over the out path (or
+// the file it links to) by finish().
 #include <sys/stat.h>  // Required for: stat(), S_ISDIR
 
 #include <cerrno>   // Required for: errno
@@ -34,11 +34,14 @@ public:
     ~ofMp4Sink() override { abandon(); }
 
     std::string open(const std::string& path, int width, int height, int fps) override {
-        outPath = path;
+        givenPath = path;
+        outPath = ofFollowLinks(path);
         struct stat existing {};
         if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
             return "cannot write " + path + ": it is a folder";
         }
+        const std::string outName = ofNameOf(outPath);
+        ofRemoveStalePartials(outPath, [&outName](const std::string& name) { return name == outName; });
         if (width % 2 != 0 || height % 2 != 0) {
             return "H.264 in yuv420p needs an even width and height, and " + std::to_string(width) + "x" +
                    std::to_string(height) + " is not: choose a size or scale that makes both even";
@@ -47,6 +50,12 @@ public:
         if (container == nullptr) {
             return "cannot tell the video format from the name " + path +
                    ": end it in .mp4, or give a PNG pattern such as frames/%06d.png";
+        }
+        // A picture format (single.png) names one file, and a render makes
+        // one picture per frame: it needs a frame-number field.
+        if ((container->flags & AVFMT_NOFILE) != 0) {
+            return path + " names one picture, and a render writes one per frame: give a pattern with a " +
+                   "frame-number field such as frames/%06d.png, or a video such as show.mp4";
         }
         // FFmpeg's libraries speak to standard error for themselves, libx264
         // with pages of statistics at the end of every file; the framework's
@@ -60,7 +69,7 @@ public:
             return "this FFmpeg has no H.264 encoder (libx264)";
         }
 
-        tempPath = ofTemporaryPathBeside(path);
+        tempPath = ofTemporaryPathBeside(outPath);
         if (avformat_alloc_output_context2(&format, container, nullptr, tempPath.c_str()) < 0 || format == nullptr) {
             return "cannot make an output for " + path;
         }
@@ -143,7 +152,7 @@ public:
             failed = "cannot close " + outPath + ": " + ofFFmpegErrorText(closed);
         }
         if (failed.empty() && rename(tempPath.c_str(), outPath.c_str()) != 0) {
-            failed = "cannot put the video in place of " + outPath + ": " + strerror(errno);
+            failed = "cannot put the video in place of " + givenPath + ": " + strerror(errno);
         }
         if (failed.empty()) {
             tempCreated = false;
@@ -196,7 +205,8 @@ private:
         }
     }
 
-    std::string outPath;
+    std::string givenPath;
+    std::string outPath;  // givenPath with its links followed: the file replaced at the end
     std::string tempPath;
     bool tempCreated = false;
     AVFormatContext* format = nullptr;

@@ -40,12 +40,32 @@ bool isOneIntegerField(const std::string& pattern) {
     return fields == 1;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+// Whether name is one the pattern's file names could take (digits, or the
+// spaces and sign of a padded field, where the field is), so that the
+// temporary files of an earlier render of the same pattern can be told apart
+// from anything else in the folder.
+bool fitsPattern(const std::string& patternName, const std::string& name) {
+    std::string prefix;
+    std::string suffix;
+    bool inSuffix = false;
+    for (size_t i = 0; i < patternName.size(); ++i) {
+        std::string& part = inSuffix ? suffix : prefix;
+        if (patternName[i] != '%') {
+            part += patternName[i];
+        } else if (i + 1 < patternName.size() && patternName[i + 1] == '%') {
+            part += '%';
+            ++i;
+        } else {
+            i = patternName.find('d', i);
+            inSuffix = true;
+        }
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    if (!inSuffix || name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string field = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return field.find_first_not_of("0123456789 -") == std::string::npos;
 }
 
 class ofPngSequenceSink : public ofVideoSink {
@@ -57,7 +77,7 @@ public:
         pattern = path;
         frameWidth = width;
         frameHeight = height;
-        const std::string folder = folderOf(path);
+        const std::string folder = ofFolderOf(path);
         struct stat info {};
         if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             return "cannot write " + path + ": the folder " + folder + " does not exist";
@@ -70,7 +90,12 @@ public:
             return "cannot write " + path + ": " + failed;
         }
         remove(probe.c_str());
-        return "";
+        const std::string patternName = ofNameOf(path);
+        ofRemoveStalePartials(nameOf(0),
+                              [&patternName](const std::string& name) { return fitsPattern(patternName, name); });
+        // The encoder's limits are known now, before a frame is drawn: a
+        // size it refuses is refused here, not after the first frame.
+        return encoder.prepare(width, height);
     }
 
     std::string addFrame(const unsigned char* rgba, int frameNum) override {
@@ -78,7 +103,7 @@ public:
         if (!failed.empty()) {
             return failed;
         }
-        const std::string name = nameOf(frameNum);
+        const std::string name = ofFollowLinks(nameOf(frameNum));
         const std::string temp = ofTemporaryPathBeside(name);
         const std::string written = ofWriteFileBytes(temp, png);
         if (!written.empty()) {
@@ -98,7 +123,10 @@ public:
 
 private:
     std::string nameOf(int frameNum) const {
-        std::vector<char> name(pattern.size() + 32);
+        // The field's width is the pattern's to choose (%99d is 99 wide):
+        // the name is measured first.
+        const int length = snprintf(nullptr, 0, pattern.c_str(), frameNum);
+        std::vector<char> name(static_cast<size_t>(length > 0 ? length : 0) + 1);
         snprintf(name.data(), name.size(), pattern.c_str(), frameNum);
         return name.data();
     }

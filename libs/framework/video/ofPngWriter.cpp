@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 #include <cerrno>   // Required for: errno
@@ -25,6 +26,11 @@ void ofPngEncoder::close() {
 
 std::string ofPngEncoder::open(int width, int height) {
     close();
+    // A size FFmpeg refuses it also reports on standard error by itself, in
+    // its own words; the sentence returned here is the one line that says it.
+    if (av_log_get_level() > AV_LOG_FATAL) {
+        av_log_set_level(AV_LOG_FATAL);
+    }
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
     if (codec == nullptr) {
         return "this FFmpeg has no PNG encoder";
@@ -43,8 +49,8 @@ std::string ofPngEncoder::open(int width, int height) {
     const int opened = avcodec_open2(context, codec, nullptr);
     if (opened < 0) {
         close();
-        return "the PNG encoder refused " + std::to_string(width) + "x" + std::to_string(height) + ": " +
-               ofFFmpegErrorText(opened);
+        return "the PNG encoder refused " + std::to_string(width) + "x" + std::to_string(height) +
+               " (too large a picture for it, or a size it cannot take): " + ofFFmpegErrorText(opened);
     }
     frame->format = AV_PIX_FMT_RGBA;
     frame->width = width;
@@ -55,6 +61,13 @@ std::string ofPngEncoder::open(int width, int height) {
         return "no frame buffer for the PNG encoder: " + ofFFmpegErrorText(allocated);
     }
     return "";
+}
+
+std::string ofPngEncoder::prepare(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has nothing to save";
+    }
+    return open(width, height);
 }
 
 std::string ofPngEncoder::encode(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& png) {

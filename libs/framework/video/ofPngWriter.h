@@ -20,6 +20,11 @@ public:
     ofPngEncoder(const ofPngEncoder&) = delete;
     ofPngEncoder& operator=(const ofPngEncoder&) = delete;
 
+    /// Opens the encoder for width x height pictures, so that a size it
+    /// refuses is known before any picture is made. encode() opens it
+    /// itself when needed; this only moves the refusal earlier.
+    std::string prepare(int width, int height);
+
     /// The PNG file's bytes for a width x height RGBA picture, in png.
     std::string encode(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& png);
 

@@ -29,7 +29,12 @@ public:
     /// path that cannot be written, a missing encoder or a size it refuses
     /// (H.264 in yuv420p needs an even width and height) are known before the
     /// first frame is drawn.
-    std::string open(const std::string& outPath, int width, int height, int fps);
+    ///
+    /// firstFileNumber: the number of the first frame's file in a PNG
+    /// sequence (0 by default), so that the parts of a render split over
+    /// machines name their files as one render would. A video's timestamps
+    /// always start at 0, as each part of a joined video does.
+    std::string open(const std::string& outPath, int width, int height, int fps, int firstFileNumber = 0);
 
     /// Encodes one frame of width x height x 4 bytes. After an error the
     /// encoder is spent: abandon it.
@@ -51,4 +56,5 @@ public:
 private:
     std::unique_ptr<ofVideoSink> sink;
     int frames = 0;
+    int firstNumber = 0;  // added to a PNG file's number
 };

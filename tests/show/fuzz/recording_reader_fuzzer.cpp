@@ -47,14 +47,22 @@ void readAndPlay(std::vector<std::uint8_t> bytes) {
     if (recording.frameCount() == 0 || recording.cutOffset() > size) {
         __builtin_trap();
     }
-    for (std::size_t i = 0; i < recording.frameCount(); ++i) {
+    show::FrameReader reader(recording);
+    show::Frame frame;
+    std::uint64_t previous = 0;
+    while (!reader.atEnd()) {
+        reader.next(&frame);
         int updates = 0;
-        for (const show::Event& e : recording.frame(i)) {
+        for (const show::Event& e : frame.events) {
             updates += e.kind == show::RecordKind::Update ? 1 : 0;
         }
-        if (updates != 1) {
+        if (updates != 1 || frame.micros < previous) {
             __builtin_trap();
         }
+        previous = frame.micros;
+    }
+    if (reader.index() != recording.frameCount()) {
+        __builtin_trap();
     }
 }
 

@@ -22,4 +22,5 @@ extern int millisForFrame;  // target frame period, milliseconds
 extern int prevMillis, diffMillis;
 extern int buttonInUse;  // button of the last mouse-button callback
 extern bool bEnableSetupScreen;
-extern ofBaseApp* ofAppPtr;  // not owned
+extern bool bFrameAwaitsDisplay;  // an update ran whose frame has not been displayed
+extern ofBaseApp* ofAppPtr;       // not owned

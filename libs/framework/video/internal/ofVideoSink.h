@@ -3,6 +3,7 @@
 // video module. Every call returns an empty string or what went wrong.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,3 +23,18 @@ std::unique_ptr<ofVideoSink> ofMakePngSequenceSink();
 // complete: hidden, in the same folder (so the rename stays on one file
 // system), and unique to this process.
 std::string ofTemporaryPathBeside(const std::string& path);
+
+// The file a write to path lands in: path itself, or, when path is a
+// symbolic link (or a chain of them), the file it points to, even one that
+// does not exist yet. Renaming a finished file over the link would replace
+// the link; renaming it over its target writes through it, as a user expects.
+std::string ofFollowLinks(const std::string& path);
+
+// Removes, in path's folder, temporary files that a render killed outright
+// (kill -9, a crash) left behind: those written under the temporary name of
+// a file isOurs accepts, by a process that no longer runs.
+void ofRemoveStalePartials(const std::string& path, const std::function<bool(const std::string& name)>& isOurs);
+
+// The folder and the name of a path ("." for a bare name).
+std::string ofFolderOf(const std::string& path);
+std::string ofNameOf(const std::string& path);
