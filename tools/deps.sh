@@ -30,6 +30,9 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
 # phone-remote: TLS and its certificate, the QR code in the terminal.
 BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
+# Presets of live parameters are JSON (header-only, used inside the
+# framework's own sources: a sketch built on the package does not need it).
+BUILD_PACKAGES+=(nlohmann-json3-dev)
 # The documentation the -dev package ships: the API reference from the
 # headers, the man pages from each program's --help and --version.
 BUILD_PACKAGES+=(doxygen help2man)

@@ -1,6 +1,6 @@
 // InstallationConfig: the installation's settings file. "key = value" lines
 // for the settings the command line also takes (port, trail-limit,
-// clear-after-idle, monitor, phone-remote), each checked by the command
+// clear-after-idle, monitor, phone-remote, preset), each checked by the command
 // line's own rule; "#" starts a comment line. An option given on the
 // command line wins over the file.
 #pragma once
