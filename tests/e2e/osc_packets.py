@@ -8,11 +8,13 @@ usage: osc_packets.py burst <messages> <per-bundle>   TUIO set messages in bundl
        osc_packets.py garbage <count>                3-byte datagrams, each malformed
        osc_packets.py message <address> <tags> <values...>  one message; tags of i, f and s
 """
+import os
 import socket
 import struct
 import sys
 
-PORT = 12345
+# The sketch's port, or the one a test started it on.
+PORT = int(os.environ.get("OSC_PORT", "12345"))
 
 
 def padded(text):

@@ -11,28 +11,34 @@ PARTICLES=$1
 OSC_PLAY=$2
 SHOW="$E2E_TMP/show.rec"
 PRESET="$E2E_TMP/preset.json"
+# A port of its own, so that a sketch another test left on the usual one
+# cannot take the messages.
+export OSC_PORT=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 send() { osc_packets message "$@"; }
+play() { "$OSC_PLAY" --port "$OSC_PORT" "$@" >/dev/null || fail "osc-play $1 failed"; }
+# png_pixel FILE X Y: "R,G,B" of one pixel of a saved frame.
+png_pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' info:; }
 
 cat >"$PRESET" <<'JSON'
 {"colour": {"background": [0, 0, 255]}, "particles": {"per-drag": 9}, "unknown": 1}
 JSON
 start_xvfb
-start_app "$PARTICLES" --record "$SHOW" --preset "$PRESET" --save-frames "$E2E_TMP/live" --every 2
+start_app "$PARTICLES" --port "$OSC_PORT" --record "$SHOW" --preset "$PRESET" --save-frames "$E2E_TMP/live" --every 2
 wait_until 30 screen_pixel_is 512 600 "0,0,255" || fail "the preset's background did not show: $(pixel 512 600)"
 [ -e "$E2E_TMP/live/frame-000000.png" ] || fail "no first frame saved"
-[ "$(convert "$E2E_TMP/live/frame-000000.png" -format '%[pixel:p{512,600}]' info:)" = "srgb(0,0,255)" ] ||
-    fail "the first frame is not the preset's: $(convert "$E2E_TMP/live/frame-000000.png" -format '%[pixel:p{512,600}]' info:)"
+first=$(png_pixel "$E2E_TMP/live/frame-000000.png" 512 600)
+[ "$first" = "0,0,255" ] || fail "the first frame is not the preset's: $first"
 grep -q "particles: preset: /param/unknown: no such parameter" "$E2E_TMP/app.err" ||
     fail "the unknown name was not reported: $(cat "$E2E_TMP/app.err")"
 
 drag_across
 send /param/colour/line iii 0 255 0
 send /param/trail/jitter f 9.5
-"$OSC_PLAY" line 0.2 0.6 0.8 0.7 0.5 >/dev/null || fail "osc-play line failed"
+play line 0.2 0.6 0.8 0.7 0.5
 send /param/particles/cap f 5          # wrong type: refused
 send /param/particles/per-drag i 1000  # clamped to 50
 send /param/colour/background fff 30 30 30
-"$OSC_PLAY" circle 0.5 0.5 0.2 0.5 >/dev/null || fail "osc-play circle failed"
+play circle 0.5 0.5 0.2 0.5
 wait_until 10 screen_pixel_is 512 740 "30,30,30" || fail "the background sent over OSC did not show: $(pixel 512 740)"
 grep -q "/param/particles/cap: wrong type" "$E2E_TMP/app.err" || fail "the wrong type was not said"
 grep -q "/param/particles/per-drag: 1000 is outside 0 to 50: clamped to 50" "$E2E_TMP/app.err" ||
@@ -74,9 +80,9 @@ done
 blue=0
 grey=0
 for f in "$E2E_TMP"/live/frame-*.png; do
-    case "$(convert "$f" -format '%[pixel:p{512,740}]' info:)" in
-        "srgb(0,0,255)") blue=$((blue + 1)) ;;
-        "srgb(30,30,30)") grey=$((grey + 1)) ;;
+    case "$(png_pixel "$f" 512 740)" in
+        "0,0,255") blue=$((blue + 1)) ;;
+        "30,30,30") grey=$((grey + 1)) ;;
     esac
 done
 [ "$blue" -ge 1 ] && [ "$grey" -ge 1 ] || fail "$blue blue and $grey grey frames of $live_count"
