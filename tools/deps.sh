@@ -63,6 +63,8 @@ TEST_PACKAGES+=(ffmpeg)
 # The installation: systemd-analyze for its unit, xrandr and xset to set up
 # and read the X server it runs on, xwininfo for its window's place.
 TEST_PACKAGES+=(systemd x11-xserver-utils x11-utils procps)
+# The code's form: clang-format (tests/style).
+TEST_PACKAGES+=(clang-format)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

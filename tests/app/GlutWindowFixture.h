@@ -8,6 +8,7 @@
 #include "RecordingApp.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppGlutWindowState.h"
+#include "ofGraphicsState.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 

@@ -39,17 +39,6 @@ public:
     float spareFloat = 1.0f;    ///< reserved
 };
 
-/// Smoothing asked for (ofEnableSmoothing); applies to outlines only.
-extern bool bSmoothHinted;
-/// The window clears to the background colour before every draw (true).
-extern bool bBakgroundAuto;
-/// The winding rule filled shapes are tessellated with (GLU_TESS_WINDING_ODD).
-extern int polyMode;
-/// Points per curve segment between two ofCurveVertex points (20).
-extern int curveResolution;
-/// The drawing state as the setters left it.
-extern ofStyle currentStyle;
-
 // --- state and screen ---------------------------------------------------
 /// True when the window clears the background before each draw (the default).
 bool ofbClearBg();

@@ -3,8 +3,6 @@
 /// calls at exit. The framework plays no sound, so the library is never started.
 #pragma once
 
-extern bool bFmodInitialized;  ///< the sound library has been started
-
 /// The sound library's shutdown hook alone: the framework plays no sound.
 class ofSoundPlayer {
 public:
