@@ -42,6 +42,9 @@ BUILD_PACKAGES+=(libegl-dev libavformat-dev libavcodec-dev libavutil-dev libswsc
 # The installation mode: systemd's notify protocol, the monitor list, and
 # the screen saver and power settings it holds.
 BUILD_PACKAGES+=(libsystemd-dev libxrandr-dev libxss-dev libxext-dev libx11-dev)
+# Pictures loaded and saved by ofImage (PNG, JPEG) and type drawn by
+# ofTrueTypeFont.
+BUILD_PACKAGES+=(libpng-dev libjpeg62-turbo-dev libfreetype-dev)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
 RUN_PACKAGES=(libgl1-mesa-dri libegl-mesa0)
@@ -58,11 +61,16 @@ TEST_PACKAGES+=(chromium nodejs openssl iproute2)
 TEST_PACKAGES+=(dpkg-dev file lintian desktop-file-utils binutils)
 # The man pages render.
 TEST_PACKAGES+=(man-db)
+# The drawing benchmark sets the framework's shapes beside SFML's drawing of
+# the same scene (it still builds without, and says what it left out).
+TEST_PACKAGES+=(libsfml-dev)
 # ffprobe and ffmpeg check the videos and PNGs the framework writes.
 TEST_PACKAGES+=(ffmpeg)
 # The installation: systemd-analyze for its unit, xrandr and xset to set up
 # and read the X server it runs on, xwininfo for its window's place.
 TEST_PACKAGES+=(systemd x11-xserver-utils x11-utils procps)
+# The font the type tests and examples draw with (DejaVu Sans).
+TEST_PACKAGES+=(fonts-dejavu-core)
 # The code's form: clang-format (tests/style).
 TEST_PACKAGES+=(clang-format)
 

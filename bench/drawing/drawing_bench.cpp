@@ -5,17 +5,28 @@
 // sketch's two status lines. The ratios (see run.sh) are the module's
 // overhead; the GL work itself is the same on both sides.
 //
+// And whole frames of the scene in DrawingScene.h (10,000 rectangles, lines
+// and ellipses) drawn through the one-call shapes, which batch, against the
+// fastest plain GL drawing the same pixels: one array per kind, rectangles as
+// quads, ellipses as fans in one glMultiDrawArrays. drawing_sfml_bench draws
+// the scene with SFML.
+//
 // Needs a display (run under xvfb-run); measure in a Release build without
 // sanitizers.
+#define GL_GLEXT_PROTOTYPES  // glMultiDrawArrays, in GL since 1.4
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "DrawingScene.h"
 #include "GlutTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofBitmapFont.h"
@@ -218,6 +229,167 @@ void BM_glBitmapString(benchmark::State& state) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+// --- the scene: shapes a frame ------------------------------------------------
+
+void drawSceneWithShapes(int kind) {
+    if (kind == scene::kRects || kind == scene::kAll) {
+        ofSetColor(scene::kRectColour[0], scene::kRectColour[1], scene::kRectColour[2]);
+        for (const scene::Shape& r : scene::rects()) {
+            ofRect(r.x, r.y, r.w, r.h);
+        }
+    }
+    if (kind == scene::kLines || kind == scene::kAll) {
+        ofSetColor(scene::kLineColour[0], scene::kLineColour[1], scene::kLineColour[2]);
+        for (const scene::Shape& l : scene::lines()) {
+            ofLine(l.x, l.y, l.x + l.w, l.y + l.h);
+        }
+    }
+    if (kind == scene::kEllipses || kind == scene::kAll) {
+        ofEnableAlphaBlending();
+        ofSetColor(scene::kEllipseColour[0], scene::kEllipseColour[1], scene::kEllipseColour[2],
+                   scene::kEllipseColour[3]);
+        for (const scene::Shape& e : scene::ellipses()) {
+            ofEllipse(e.x, e.y, e.w, e.h);
+        }
+        ofDisableAlphaBlending();
+    }
+    ofFlushDrawing();
+}
+
+// The fastest plain GL for the same pixels that this file's author could
+// write: vertices computed each frame straight into one array per kind, one
+// draw call per kind (rectangles as quads, 4 vertices instead of 6; ellipses
+// as 22-point fans in one glMultiDrawArrays, 22 vertices instead of 60).
+struct PlainScene {
+    std::vector<float> quads, segments, fans;
+    std::vector<GLint> fanFirst;
+    std::vector<GLsizei> fanCount;
+    float unit[scene::kEllipsePoints * 2];
+
+    PlainScene() {
+        // The unit points as the framework's circle table makes them (the
+        // angle summed in single precision), so the fans have its vertices.
+        const float step =
+            static_cast<float>(6.283185307179586 / static_cast<double>(static_cast<float>(scene::kEllipsePoints)));
+        float angle = 0.0f;
+        for (int i = 0; i < scene::kEllipsePoints; ++i) {
+            unit[i * 2] = cosf(angle);
+            unit[i * 2 + 1] = sinf(angle);
+            angle += step;
+        }
+        quads.resize(scene::kShapesPerKind * 8);
+        segments.resize(scene::kShapesPerKind * 4);
+        fans.resize(scene::kShapesPerKind * scene::kEllipsePoints * 2);
+        for (int i = 0; i < scene::kShapesPerKind; ++i) {
+            fanFirst.push_back(i * scene::kEllipsePoints);
+            fanCount.push_back(scene::kEllipsePoints);
+        }
+    }
+
+    void draw(int kind) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        if (kind == scene::kRects || kind == scene::kAll) {
+            float* q = quads.data();
+            for (const scene::Shape& r : scene::rects()) {
+                const float x1 = r.x + r.w, y1 = r.y + r.h;
+                const float corners[8] = {r.x, r.y, x1, r.y, x1, y1, r.x, y1};
+                std::copy(corners, corners + 8, q);
+                q += 8;
+            }
+            glColor4f(scene::kRectColour[0] / 255.0f, scene::kRectColour[1] / 255.0f, scene::kRectColour[2] / 255.0f,
+                      1.0f);
+            glVertexPointer(2, GL_FLOAT, 0, quads.data());
+            glDrawArrays(GL_QUADS, 0, scene::kShapesPerKind * 4);
+        }
+        if (kind == scene::kLines || kind == scene::kAll) {
+            float* s = segments.data();
+            for (const scene::Shape& l : scene::lines()) {
+                const float ends[4] = {l.x, l.y, l.x + l.w, l.y + l.h};
+                std::copy(ends, ends + 4, s);
+                s += 4;
+            }
+            glColor4f(scene::kLineColour[0] / 255.0f, scene::kLineColour[1] / 255.0f, scene::kLineColour[2] / 255.0f,
+                      1.0f);
+            glVertexPointer(2, GL_FLOAT, 0, segments.data());
+            glDrawArrays(GL_LINES, 0, scene::kShapesPerKind * 2);
+        }
+        if (kind == scene::kEllipses || kind == scene::kAll) {
+            float* f = fans.data();
+            for (const scene::Shape& e : scene::ellipses()) {
+                const float rx = 0.5f * e.w, ry = 0.5f * e.h;
+                for (int k = 0; k < scene::kEllipsePoints; ++k) {
+                    *f++ = rx * unit[k * 2] + e.x;
+                    *f++ = ry * unit[k * 2 + 1] + e.y;
+                }
+            }
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glColor4f(scene::kEllipseColour[0] / 255.0f, scene::kEllipseColour[1] / 255.0f,
+                      scene::kEllipseColour[2] / 255.0f, scene::kEllipseColour[3] / 255.0f);
+            glVertexPointer(2, GL_FLOAT, 0, fans.data());
+            glMultiDrawArrays(GL_TRIANGLE_FAN, fanFirst.data(), fanCount.data(), scene::kShapesPerKind);
+            glDisable(GL_BLEND);
+        }
+    }
+};
+
+PlainScene& plainScene() {
+    static PlainScene plain;
+    return plain;
+}
+
+void BM_ofScene(benchmark::State& state) {
+    const auto kind = static_cast<int>(state.range(0));
+    ofFill();
+    for (auto _ : state) {
+        beginFrame();
+        drawSceneWithShapes(kind);
+        glFinish();
+    }
+}
+
+void BM_glScene(benchmark::State& state) {
+    const auto kind = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        beginFrame();
+        plainScene().draw(kind);
+        glFinish();
+    }
+}
+
+std::vector<unsigned char> readBack() {
+    std::vector<unsigned char> px(static_cast<size_t>(kWidth) * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// The comparison means something only if both sides draw the same picture:
+// said once, before the timing, on standard error.
+void compareScenePixels() {
+    ofFill();
+    beginFrame();
+    drawSceneWithShapes(scene::kAll);
+    const std::vector<unsigned char> ours = readBack();
+    beginFrame();
+    plainScene().draw(scene::kAll);
+    const std::vector<unsigned char> plain = readBack();
+    size_t differing = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        differing += ours[i] != plain[i];
+    }
+    std::fprintf(stderr, "scene pixels, shapes against plain GL: %s (%zu bytes differ)\n",
+                 differing == 0 ? "identical" : "DIFFERENT", differing);
+}
+
+void sceneCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"kind"});
+    for (int kind : {scene::kRects, scene::kLines, scene::kEllipses, scene::kAll}) {
+        b->Args({kind});
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
 // Filled or not, and where.
 void circleCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"filled", "at"});
@@ -235,6 +407,8 @@ BENCHMARK(BM_ofCurveVerticesOnly);
 BENCHMARK(BM_curveMathOnly);
 BENCHMARK(BM_ofDrawBitmapString);
 BENCHMARK(BM_glBitmapString);
+BENCHMARK(BM_ofScene)->Apply(sceneCases);
+BENCHMARK(BM_glScene)->Apply(sceneCases);
 
 }  // namespace
 
@@ -242,6 +416,7 @@ int main(int argc, char** argv) {
     static GlutTestWindow window;
     ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
     benchmark::Initialize(&argc, argv);
+    compareScenePixels();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

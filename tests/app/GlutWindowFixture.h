@@ -11,6 +11,7 @@
 #include "ofGraphicsState.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
@@ -31,6 +32,7 @@ protected:
         bBakgroundAuto = true;
         ofBackground(255, 100, 0);
         ofAppPtr = &app;
+        ofResetInputState();
         journal().clear();
     }
     void TearDown() override {

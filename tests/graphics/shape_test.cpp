@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -369,6 +370,85 @@ TEST_F(ShapeTest, LongFilledShapeKeepsEveryVertexInPlaceForTheTessellator) {
     const int filled = gltest::countPixels(312, 184, 712, 584, {0, 0, 255});
     EXPECT_NEAR(filled, M_PI * 200 * 200, 0.01 * M_PI * 200 * 200);
     EXPECT_EQ(gltest::readPixel(512, 384), (gltest::Rgb{0, 0, 255}));
+}
+
+// Squares centred on (200, 200), each a contour, outermost first.
+void nestedSquares(std::initializer_list<float> halfSides, bool reverseInner) {
+    ofBeginShape();
+    bool first = true;
+    for (const float h : halfSides) {
+        if (!first) {
+            ofNextContour(true);
+        }
+        // The winding of a hole does not matter under the odd rule.
+        const bool reverse = reverseInner && !first;
+        ofVertex(200 - h, 200 - h);
+        reverse ? ofVertex(200 - h, 200 + h) : ofVertex(200 + h, 200 - h);
+        ofVertex(200 + h, 200 + h);
+        reverse ? ofVertex(200 + h, 200 - h) : ofVertex(200 - h, 200 + h);
+        first = false;
+    }
+    ofEndShape(true);
+}
+
+TEST_F(ShapeTest, InnerContoursCutHolesByTheOddRule) {
+    struct Case {
+        const char* what;
+        std::initializer_list<float> halfSides;
+        bool reverseInner;
+        int filled;  // pixels of the shape
+    };
+    const Case cases[] = {
+        {"one contour", {100}, false, 200 * 200},
+        {"a hole", {100, 50}, false, 200 * 200 - 100 * 100},
+        {"a hole wound the other way", {100, 50}, true, 200 * 200 - 100 * 100},
+        {"an island in the hole", {100, 50, 20}, false, 200 * 200 - 100 * 100 + 40 * 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gltest::beginFrame();
+        nestedSquares(c.halfSides, c.reverseInner);
+        EXPECT_EQ(gltest::countPixels(0, 0, gltest::kWidth, gltest::kHeight, {255, 255, 255}), c.filled);
+        EXPECT_EQ(gltest::countPixels(100, 100, 300, 300, {255, 255, 255}), c.filled);
+        EXPECT_TRUE(polyVertices.empty());
+    }
+}
+
+TEST_F(ShapeTest, OutlinedContoursAreSeparateLines) {
+    ofNoFill();
+    const auto prims = gltest::captureFeedback([] { nestedSquares({100, 50}, false); });
+    // Two closed squares of four segments; none runs from one to the other.
+    ASSERT_EQ(prims.size(), 8u);
+    int resets = 0;
+    for (const auto& p : prims) {
+        resets += p.kind == FeedbackPrimitive::LineReset;
+        const bool outer = std::fabs(p.xs[0] - 200) > 75 || std::fabs(p.ys[0] - 200) > 75;
+        const bool outerEnd = std::fabs(p.xs[1] - 200) > 75 || std::fabs(p.ys[1] - 200) > 75;
+        EXPECT_EQ(outer, outerEnd) << p.xs[0] << "," << p.ys[0] << " to " << p.xs[1] << "," << p.ys[1];
+    }
+    EXPECT_EQ(resets, 2);
+}
+
+TEST_F(ShapeTest, BezierVertexAddsTheCubicFromTheLastVertex) {
+    ofBeginShape();
+    ofVertex(100, 500);
+    ofBezierVertex(150, 100, 600, 100, 700, 500);
+    const std::vector<Point> pts = shapePoints();
+    ASSERT_EQ(pts.size(), 20u);
+    expectPoint(pts.front(), 100, 500, 0);
+    expectPoint(pts.back(), 700, 500, 1e-3f);
+    const double t = 10.0 / 19.0, u = 1 - t;
+    expectPoint(
+        pts[10], static_cast<float>(u * u * u * 100 + 3 * u * u * t * 150 + 3 * u * t * t * 600 + t * t * t * 700),
+        static_cast<float>(u * u * u * 500 + 3 * u * u * t * 100 + 3 * u * t * t * 100 + t * t * t * 500), 1e-2f);
+    ofEndShape(false);
+
+    // As a shape's first vertex it is just its end point.
+    ofBeginShape();
+    ofBezierVertex(1, 2, 3, 4, 5, 6);
+    ASSERT_EQ(shapePoints().size(), 1u);
+    expectPoint(shapePoints()[0], 5, 6, 0);
+    ofEndShape(false);
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ void ofDisplayFrame(ofBaseApp* app, int viewportWidth, int viewportHeight, int f
     if (app != nullptr) {
         app->draw();
     }
+    // The sketch's last shapes wait for a state change that will not come.
+    ofFlushDrawing();
     ofNotifyEvent(ofEvents.draw, voidEventArgs);
+    ofFlushDrawing();
 
     if (!bClearAuto && framesSinceResize < kFramesClearedAtStart) {
         clearToBackground(bgPtr);

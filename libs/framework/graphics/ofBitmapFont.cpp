@@ -28,6 +28,9 @@ void ofDrawBitmapCharacter(int character) {
 }
 
 void ofDrawBitmapString(std::string textString, float x, float y) {
+    // The raster position is placed under the transform in force now, which
+    // the shapes still waiting were given under too: they go first.
+    ofFlushDrawing();
     // The glyph rows are one byte each, most significant bit first; the
     // caller's unpack state is saved once per string and put back after.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

@@ -9,11 +9,9 @@
 #include "ofDrawSkipping.h"
 #include "ofGraphics.h"
 #include "ofGraphicsState.h"
+#include "ofPrimitives.h"
 
 namespace {
-
-// Largest resolution the tables hold.
-constexpr int kMaxCirclePoints = 1024;
 
 // Resolution of the first circle when none was set: a 22-gon.
 constexpr int kDefaultCircleResolution = 22;
@@ -55,7 +53,19 @@ void ofSetCircleResolution(int res) {
     bSetupCircle = true;
 }
 
+int ofCircleTableResolution() { return bSetupCircle ? numCirclePts : 0; }
+
+const float* ofCircleUnitPoints(int* count) {
+    if (!bSetupCircle) {
+        ofSetCircleResolution(kDefaultCircleResolution);
+    }
+    *count = numCirclePts;
+    return circlePts;
+}
+
 void ofCircle(float x, float y, float radius) {
+    // Drawn in call order: the shapes waiting in the run go first.
+    ofFlushDrawing();
     if (!bSetupCircle) {
         ofSetCircleResolution(kDefaultCircleResolution);
     }

@@ -20,6 +20,7 @@ ofStyle currentStyle;
 std::vector<ofStyle> styleHistory;
 
 float drawMode = kDrawModeFilled;
+float currentGlColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 namespace {
 
@@ -57,21 +58,51 @@ void ofFill() {
     currentStyle.bFill = true;
 }
 
+// Neither needs the waiting shapes drawn: each shape in the run already
+// holds whether it was smoothed.
 void ofEnableSmoothing() {
     bSmoothHinted = true;
     currentStyle.bSmoothing = true;
 }
 
-void ofSetColor(int r, int g, int b, int a) {
-    const float red = unitComponent(r);
-    const float green = unitComponent(g);
-    const float blue = unitComponent(b);
-    const float alpha = unitComponent(a);
+void ofDisableSmoothing() {
+    bSmoothHinted = false;
+    currentStyle.bSmoothing = false;
+}
+
+namespace {
+
+// Hands a 0-1 colour to the GL and mirrors it on the 0-255 scale.
+void setGlColor(float red, float green, float blue, float alpha) {
+    ofFlushDrawing();
     currentStyle.color.r = red * 255.0f;
     currentStyle.color.g = green * 255.0f;
     currentStyle.color.b = blue * 255.0f;
     currentStyle.color.a = alpha * 255.0f;
+    currentGlColor[0] = red;
+    currentGlColor[1] = green;
+    currentGlColor[2] = blue;
+    currentGlColor[3] = alpha;
     glColor4f(red, green, blue, alpha);
+}
+
+// A 0-255 float channel as a 0-1 value, clamped; not a number counts as 0.
+float unitChannel(float k) {
+    const float v = k / 255.0f;
+    if (!(v < 1.0f)) {
+        return v >= 1.0f ? 1.0f : 0.0f;
+    }
+    return v < 0.0f ? 0.0f : v;
+}
+
+}  // namespace
+
+void ofSetColor(int r, int g, int b, int a) {
+    setGlColor(unitComponent(r), unitComponent(g), unitComponent(b), unitComponent(a));
+}
+
+void ofSetColor(const ofColor& color) {
+    setGlColor(unitChannel(color.r), unitChannel(color.g), unitChannel(color.b), unitChannel(color.a));
 }
 
 // Opaque: alpha 255 converts to exactly 1.0 and is stored as 255.
@@ -84,15 +115,26 @@ void ofBackground(int r, int g, int b) {
     bgColor[3] = 1.0f;
 }
 
+void ofBackground(const ofColor& color) {
+    bgColor[0] = color.r / 255.0f;
+    bgColor[1] = color.g / 255.0f;
+    bgColor[2] = color.b / 255.0f;
+    bgColor[3] = 1.0f;
+}
+
 void startSmoothing() {
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // A blend mode the sketch chose stays in force for its smoothed lines.
+    if (currentStyle.blendMode == OF_BLENDMODE_DISABLED) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
 }
 
 void ofSetupGraphicDefaults() {
+    ofFlushDrawing();
     glEnableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -101,6 +143,9 @@ void ofSetupGraphicDefaults() {
     bSmoothHinted = false;
     currentStyle.bSmoothing = false;
 
+    if (currentStyle.blendMode != OF_BLENDMODE_DISABLED) {
+        ofDisableBlendMode();  // also puts back the adding blend equation
+    }
     glDisable(GL_BLEND);
     currentStyle.bBlending = false;
 
@@ -109,6 +154,9 @@ void ofSetupGraphicDefaults() {
 }
 
 void ofSetupScreen() {
+    // Whatever is still waiting belongs to the transform being replaced.
+    ofFlushDrawing();
+    ofResetMatrixStack();
     const int width = ofGetWidth();
     const int height = ofGetHeight();
     const float w = static_cast<float>(width);

@@ -6,6 +6,7 @@
 #include <cstring>  // Required for: memcpy()
 
 #include "ofAppRunner.h"
+#include "ofPrimitives.h"
 #include "ofPngWriter.h"
 #include "ofUtils.h"
 
@@ -21,6 +22,8 @@ bool ofReadScreenPixels(std::vector<unsigned char>& rgba, int& width, int& heigh
         rgba.clear();
         return false;
     }
+    // The picture includes the shapes still waiting to be drawn.
+    ofFlushDrawing();
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> bottomUp(rowBytes * static_cast<size_t>(height));
 

@@ -1,13 +1,16 @@
-// Shapes: polylines, Catmull-Rom curves and filled polygons. Vertices gather
-// between ofBeginShape and ofEndShape; outlines are drawn as one line strip,
-// filled shapes go through the GLU tessellator (odd winding rule), which draws
-// from its callbacks. Vertex triples come from pools that are reset, not
+// Shapes: polylines, Catmull-Rom and Bezier curves and filled polygons, in one
+// or more contours. Vertices gather between ofBeginShape and ofEndShape;
+// outlines are drawn as one line strip per contour, filled shapes go through
+// the GLU tessellator (odd winding rule, so a contour inside another is a
+// hole), which draws from its callbacks. Vertex triples come from pools that are reset, not
 // freed, when a shape ends, so a warm frame allocates nothing per vertex.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "ofGraphics.h"
+#include "ofCurveMath.h"
 #include "ofGraphicsState.h"
+#include "ofPrimitives.h"
 #include "ofUtils.h"
 #include "ofVertexPool.h"
 
@@ -27,9 +30,14 @@ ofVertexPool combinedVertexStore;
 GLUtesselator* tobj = nullptr;
 // Primitive type of the tessellator's last begin callback.
 GLenum shapeType = 0;
-// Where the current contour begins in polyVertices; every shape is one
-// contour, so this is always 0.
+// Where the current contour begins in polyVertices.
 int currentStartVertex = 0;
+// The contours ended by ofNextContour: where each begins and ends (one past
+// its last vertex) in polyVertices. The current contour is not among them.
+struct Contour {
+    std::size_t begin, end;
+};
+std::vector<Contour> finishedContours;
 
 // The open shape's begin pushed the smoothing attributes; its end (or the
 // begin that abandons it) pops them, so the attribute stack always balances
@@ -46,13 +54,6 @@ std::vector<float> outlinePath;
 // Two leading control points steer a curve segment without being on it.
 constexpr std::size_t kCurveControlPoints = 4;
 
-// One coordinate of the uniform Catmull-Rom segment from c1 (t = 0) to c2
-// (t = 1), summed in the order written with each bracket built left to right.
-float catmullRom(float c0, float c1, float c2, float c3, float t, float t2, float t3) {
-    return 0.5f * ((c1 + c1) + (c2 - c0) * t + ((c0 + c0) - 5.0f * c1 + 4.0f * c2 - c3) * t2 +
-                   (3.0f * c1 - c0 - 3.0f * c2 + c3) * t3);
-}
-
 void clearCurveVertices() {
     curveVertices.clear();
     curveVertexStore.clear();
@@ -64,6 +65,7 @@ void clearTessVertices() {
     newVectrices.clear();
     combinedVertexStore.clear();
     clearCurveVertices();
+    finishedContours.clear();
     currentStartVertex = 0;
 }
 
@@ -120,14 +122,23 @@ double* makePolyVertex(double x, double y) {
     return triple;
 }
 
-void drawOutlinePath() {
-    const std::size_t k = polyVertices.size() - static_cast<std::size_t>(currentStartVertex);
+// Every contour, the current one last, in the order given.
+template <typename Visit>
+void forEachContour(Visit visit) {
+    for (const Contour& contour : finishedContours) {
+        visit(contour.begin, contour.end);
+    }
+    visit(static_cast<std::size_t>(currentStartVertex), polyVertices.size());
+}
+
+void drawOutlineStrip(std::size_t begin, std::size_t end) {
+    const std::size_t k = end - begin;
     if (k == 0) {
         return;
     }
     outlinePath.resize(k * 2);
     for (std::size_t i = 0; i < k; ++i) {
-        const double* triple = polyVertices[currentStartVertex + i];
+        const double* triple = polyVertices[begin + i];
         outlinePath[i * 2] = static_cast<float>(triple[0]);
         outlinePath[i * 2 + 1] = static_cast<float>(triple[1]);
     }
@@ -136,19 +147,36 @@ void drawOutlinePath() {
     glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(k));
 }
 
+void drawOutlinePath() { forEachContour(drawOutlineStrip); }
+
 void drawTessellated() {
-    gluTessBeginContour(tobj);
-    for (std::size_t i = static_cast<std::size_t>(currentStartVertex); i < polyVertices.size(); ++i) {
-        // The triple is both the coordinates and the data handed back to tessVertex.
-        gluTessVertex(tobj, polyVertices[i], polyVertices[i]);
-    }
-    gluTessEndContour(tobj);
+    forEachContour([](std::size_t begin, std::size_t end) {
+        if (begin == end) {
+            return;
+        }
+        gluTessBeginContour(tobj);
+        for (std::size_t i = begin; i < end; ++i) {
+            // The triple is both the coordinates and the data handed back to tessVertex.
+            gluTessVertex(tobj, polyVertices[i], polyVertices[i]);
+        }
+        gluTessEndContour(tobj);
+    });
     finishTessellator();
+}
+
+// Appends a copy of the current contour's first vertex, closing it.
+void closeContour() {
+    if (polyVertices.size() > static_cast<std::size_t>(currentStartVertex)) {
+        const double* first = polyVertices[currentStartVertex];
+        makePolyVertex(first[0], first[1]);
+    }
 }
 
 }  // namespace
 
 void ofBeginShape() {
+    // Shapes drawn earlier go first, and not inside this shape's smoothing.
+    ofFlushDrawing();
     // A shape still open is abandoned: nothing of it is drawn, its
     // tessellator is deleted and its push undone.
     if (tobj != nullptr) {
@@ -210,19 +238,45 @@ void ofCurveVertex(float x, float y) {
         const float t = static_cast<float>(i) / static_cast<float>(resolution - 1);
         const float t2 = t * t;
         const float t3 = t2 * t;
-        makePolyVertex(catmullRom(x0, x1, x2, x3, t, t2, t3), catmullRom(y0, y1, y2, y3, t, t2, t3));
+        makePolyVertex(ofCatmullRom(x0, x1, x2, x3, t, t2, t3), ofCatmullRom(y0, y1, y2, y3, t, t2, t3));
     }
 }
 
+void ofBezierVertex(float cx1, float cy1, float cx2, float cy2, float x, float y) {
+    if (polyVertices.size() == static_cast<std::size_t>(currentStartVertex)) {
+        ofVertex(x, y);
+        return;
+    }
+    const double* start = polyVertices.back();
+    const float x0 = static_cast<float>(start[0]), y0 = static_cast<float>(start[1]);
+    // The start is the vertex already there; t runs up to 1, the end point.
+    const int resolution = curveResolution < 2 ? 2 : curveResolution;
+    for (int i = 1; i < resolution; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(resolution - 1);
+        makePolyVertex(ofCubicBezier(x0, cx1, cx2, x, t), ofCubicBezier(y0, cy1, cy2, y, t));
+    }
+    clearCurveVertices();
+}
+
+void ofNextContour(bool bClose) {
+    if (bClose) {
+        closeContour();
+    }
+    finishedContours.push_back(Contour{static_cast<std::size_t>(currentStartVertex), polyVertices.size()});
+    currentStartVertex = static_cast<int>(polyVertices.size());
+    // A curve does not run from one contour into the next.
+    clearCurveVertices();
+}
+
 void ofEndShape(bool bClose) {
+    ofFlushDrawing();
     if (bShapeBeginFailed) {
         bShapeBeginFailed = false;
         clearTessVertices();
         return;
     }
-    if (bClose && polyVertices.size() > static_cast<std::size_t>(currentStartVertex)) {
-        const double* first = polyVertices[currentStartVertex];
-        makePolyVertex(first[0], first[1]);
+    if (bClose) {
+        closeContour();
     }
 
     // Under the odd rule an outline needs no tessellation: one strip draws it.

@@ -11,7 +11,7 @@
 #include <utility>  // Required for: std::move()
 #include <variant>
 
-#include "ofGraphics.h"  // Required for: ofColor
+#include "ofColor.h"
 
 /// The kinds of value a parameter holds.
 enum class ofParameterType {

@@ -35,3 +35,40 @@ constexpr float kDrawModeOutline = 2.0f;
 
 // Smoothing applies to outline drawing when it has been asked for.
 inline bool ofSmoothingApplies() { return bSmoothHinted && drawMode == kDrawModeOutline; }
+
+// Largest circle resolution the tables hold, and so the most points of an
+// ellipse.
+constexpr int kMaxCirclePoints = 1024;
+
+// The unit-circle table circles and ellipses are made from, set up as the
+// first circle would set it up; *count is its number of points.
+const float* ofCircleUnitPoints(int* count);
+
+// Most points a single curve call samples, whatever curveResolution says.
+constexpr int kMaxCurvePoints = 1024;
+
+// Points in the circle table now; 0 before the first circle set it up.
+int ofCircleTableResolution();
+
+// The kinds of warning line the drawing module writes, each with a rate
+// limit of its own.
+enum class ofDrawingWarning {
+    MatrixPopUnmatched,
+    MatrixStackFull,
+    MatrixPushesLeft,
+    StylePopUnmatched,
+    StyleStackFull
+};
+
+// Writes "OF_WARNING: " and the text on standard error, at most a few lines
+// of each kind a second, so a sketch that pops once too often every frame
+// cannot flood the console; the lines held back are counted in the next.
+void ofGraphicsWarning(ofDrawingWarning kind, const char* text);
+
+// Pops what ofPushMatrix left pushed, with a warning: called as a frame's
+// projection is set up, so one unbalanced frame cannot fill the GL's stack.
+void ofResetMatrixStack();
+
+// The colour last handed to the GL by the colour setters, 0-1: what a style
+// pop hands back, exactly.
+extern float currentGlColor[4];
