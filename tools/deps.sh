@@ -30,8 +30,8 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake g++ make pkg-config libpoco-dev liboscpack-dev freeglut3-dev libglu1-mesa-dev)
 # phone-remote: TLS and its certificate, the QR code in the terminal.
 BUILD_PACKAGES+=(libssl-dev libqrencode-dev)
-# The parameter server for controllers: JSON, and its advertisement through
-# the Avahi daemon.
+# JSON for presets of live parameters and for the parameter server's
+# namespace, and the server's advertisement through the Avahi daemon.
 BUILD_PACKAGES+=(nlohmann-json3-dev libavahi-client-dev)
 # The documentation the -dev package ships: the API reference from the
 # headers, the man pages from each program's --help and --version.

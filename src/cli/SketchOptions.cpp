@@ -129,6 +129,7 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--phone-remote", false, flag(&SketchOptions::phoneRemote)},
         {"--config", true, pathInto(&SketchOptions::configPath)},
+        {"--preset", true, pathInto(&SketchOptions::presetPath)},
         {"--record", true, pathInto(&SketchOptions::recordPath)},
         {"--replay", true, pathInto(&SketchOptions::replayPath)},
         {"--render", true, pathInto(&SketchOptions::renderPath)},
@@ -206,6 +207,9 @@ std::string checkCombination(const SketchOptions& o, const std::vector<std::stri
         if (was(installationOnly) && !o.installation) {
             return std::string(installationOnly) + " goes with --installation";
         }
+    }
+    if (!o.presetPath.empty() && (!o.replayPath.empty() || !o.renderPath.empty())) {
+        return "--preset goes with live play: a recording holds its own parameter changes";
     }
     if (o.installation && (!o.replayPath.empty() || !o.renderPath.empty())) {
         return "--installation plays live: it cannot replay or render";
@@ -296,6 +300,7 @@ std::string sketchUsage() {
            "  --monitor N|NAME         with --installation: fill monitor N (from 0) or the RandR monitor NAME\n"
            "  --phone-remote           with --installation: run phone-remote beside the sketch\n"
            "  --config FILE            with --installation: read the settings from FILE\n"
+           "  --preset FILE            start with the parameter values in FILE (JSON); key p saves them there\n"
            "  --record FILE            play as usual and record what shapes the scene to FILE\n"
            "  --replay FILE            show a recording in the window, frame for frame\n"
            "  --exit-at-end            with --replay: exit 0 after the last frame instead of holding it\n"

@@ -24,6 +24,7 @@ struct SketchOptions {
     std::string monitor;                 // a monitor's index from 0 or its RandR name; empty: the default
     bool phoneRemote = false;            // with installation: run phone-remote beside the sketch
     std::string configPath;              // with installation: the settings file; empty: the usual places
+    std::string presetPath;              // parameter values to start with, and where the save key writes
 
     std::string recordPath;  // write what shapes the scene to this file while playing
     std::string replayPath;  // show a recording in the window instead of live input

@@ -1,8 +1,8 @@
 // InstallationConfig: the installation's settings file. "key = value" lines
 // for the settings the command line also takes (port, trail-limit,
-// clear-after-idle, monitor, phone-remote), each checked by the command
-// line's own rule; "#" starts a comment, on a line of its own or after a
-// value. An option given on the command line wins over the file.
+// clear-after-idle, monitor, phone-remote, preset), each checked by the
+// command line's own rule; "#" starts a comment, on a line of its own or
+// after a value. An option given on the command line wins over the file.
 #pragma once
 
 #include <istream>

@@ -20,6 +20,7 @@
 #include "ofWriteLine.h"
 #include "ofMath.h"
 #include "ofScreenPixels.h"
+#include "ofxOscParameters.h"
 
 using show::Encoder;
 using show::RecordKind;
@@ -68,6 +69,9 @@ void ShowApp::setup() {
         ofSeedRandom(seed);
         sketch_->observeOscMessages([this](const ofxOscMessage& m) { Encoder::osc(frameRecords_, m); });
         sketch_->idleClearObserver = [this] { Encoder::marker(frameRecords_, RecordKind::IdleClear); };
+        sketch_->observeParameterChanges([this](const ofValueParameter& p) {
+            Encoder::parameter(frameRecords_, ofxOscParameterMessage(p, p.getValue()));
+        });
         // Set up first: whether the port could be opened is a setting the
         // status line shows.
         sketch_->setup();
@@ -274,7 +278,10 @@ void ShowApp::deliver(const show::Event& e) {
             }
             sketch_->windowResized(e.x, e.y);
             break;
-        case RecordKind::OscMessage: sketch_->feedOscMessage(e.message); break;
+        // A change goes where the live one was made: among the messages the
+        // update takes, in their order.
+        case RecordKind::OscMessage:
+        case RecordKind::Parameter: sketch_->feedOscMessage(e.message); break;
         case RecordKind::IdleClear: sketch_->clearScene(); break;
         case RecordKind::Update: break;
     }

@@ -153,6 +153,10 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     if (!commonOptions(options, &show, &error)) {
         return refuse(error);
     }
+    ofParameterPreset preset;
+    if (!options.presetPath.empty() && !preset.readFile(options.presetPath, &error)) {
+        return refuse("--preset " + error);
+    }
     int width = kWindowWidth;
     int height = kWindowHeight;
     int mode = OF_FULLSCREEN;
@@ -228,6 +232,10 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         ofSetVerticalSync(options.fps > 0.0);
     }
     std::unique_ptr<testApp> sketch = configuredSketch(options);
+    sketch->preset = std::move(preset);
+    if (!options.presetPath.empty()) {
+        sketch->presetSavePath = options.presetPath;  // the save key keeps the tuning where it came from
+    }
     if (options.installation) {
         static InstallationMode installation;  // lives until after the exit callback
         if (!installation.start(options, error)) {

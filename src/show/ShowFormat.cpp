@@ -127,7 +127,15 @@ void Encoder::resized(std::vector<std::uint8_t>& out, int width, int height) {
 }
 
 void Encoder::osc(std::vector<std::uint8_t>& out, const ofxOscMessage& message) {
-    putU8(out, static_cast<std::uint8_t>(RecordKind::OscMessage));
+    oscRecord(out, RecordKind::OscMessage, message);
+}
+
+void Encoder::parameter(std::vector<std::uint8_t>& out, const ofxOscMessage& message) {
+    oscRecord(out, RecordKind::Parameter, message);
+}
+
+void Encoder::oscRecord(std::vector<std::uint8_t>& out, RecordKind kind, const ofxOscMessage& message) {
+    putU8(out, static_cast<std::uint8_t>(kind));
     putString(out, message.getAddress());
     const int count = std::min(message.getNumArgs(), 0xffff);
     putU16(out, static_cast<std::uint16_t>(count));
@@ -165,6 +173,7 @@ void Encoder::event(std::vector<std::uint8_t>& out, const Event& e) {
         case RecordKind::KeyReleased: key(out, e.kind, e.x); break;
         case RecordKind::Resized: resized(out, e.x, e.y); break;
         case RecordKind::OscMessage: osc(out, e.message); break;
+        case RecordKind::Parameter: parameter(out, e.message); break;
         case RecordKind::Update:
         case RecordKind::IdleClear: marker(out, e.kind); break;
     }

@@ -62,7 +62,8 @@ enum class RecordKind : std::uint8_t {
     Resized = 7,        // i32 width, i32 height
     OscMessage = 8,     // str address, u16 count, count x (u8 tag 'i' i32 | 'f' f32 | 's' str)
     Update = 9,         // the sketch's update ran here; no fields
-    IdleClear = 10      // the scene was cleared with no input behind it; no fields
+    IdleClear = 10,     // the scene was cleared with no input behind it; no fields
+    Parameter = 11      // a parameter changed: as OscMessage, the message that sets it to its new value
 };
 
 // Strings are a u16 length and that many bytes (no terminator).
@@ -85,7 +86,7 @@ struct Event {
     int x = 0;  // mouse events; the width for Resized; the key for key events
     int y = 0;  // mouse events; the height for Resized
     int button = 0;
-    ofxOscMessage message;  // OscMessage only
+    ofxOscMessage message;  // OscMessage and Parameter only
 
     static Event of(RecordKind kind, int x = 0, int y = 0, int button = 0) {
         Event e;
@@ -122,9 +123,14 @@ public:
     // Strings longer than kMaxStringSize are cut there (a datagram could
     // carry one; the sketch reads only short ones).
     static void osc(std::vector<std::uint8_t>& out, const ofxOscMessage& message);
+    // A parameter's change, as the message at its path that sets its new value.
+    static void parameter(std::vector<std::uint8_t>& out, const ofxOscMessage& message);
     static void marker(std::vector<std::uint8_t>& out, RecordKind kind);
     // Any record, by its kind.
     static void event(std::vector<std::uint8_t>& out, const Event& event);
+
+private:
+    static void oscRecord(std::vector<std::uint8_t>& out, RecordKind kind, const ofxOscMessage& message);
 };
 
 }  // namespace show

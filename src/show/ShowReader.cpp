@@ -143,7 +143,8 @@ bool decodeRecord(Cursor& in, Event* event, ReadFault* fault) {
             event->x = key;
             return true;
         }
-        case RecordKind::OscMessage: {
+        case RecordKind::OscMessage:
+        case RecordKind::Parameter: {
             std::string address;
             std::uint16_t count = 0;
             if (!in.str(&address) || !in.u16(&count)) {

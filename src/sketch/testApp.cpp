@@ -14,12 +14,16 @@
 #include <utility>   // Required for: std::move()
 #include <unistd.h>  // Required for: STDOUT_FILENO, STDERR_FILENO
 
+#include <Poco/Delegate.h>
+
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofLimitedLines.h"
 #include "ofWriteLine.h"
 #include "ofMath.h"
 #include "ofUtils.h"
 #include "ofxOscMessage.h"
+#include "ofxOscParameters.h"
 
 namespace {
 // One line on standard output, each value formatted as std::cout formats it
@@ -34,20 +38,84 @@ void echo(const First& first, const Rest&... rest) {
     line << '\n';
     ofWriteLine(STDOUT_FILENO, line.str());
 }
+
+// Any peer can send parameter messages as fast as it likes: what is wrong
+// with them is said a few times a second at most.
+ofLimitedLines& parameterLines() {
+    static ofLimitedLines lines("particles: %ld more parameter lines held back\n", std::chrono::seconds(1), 10);
+    return lines;
+}
+
+int channel(float value) { return ofTruncateToInt(value); }
 }  // namespace
+
+testApp::testApp() { params.root.changed += Poco::delegate(this, &testApp::onParameterChanged); }
+
+testApp::~testApp() { params.root.changed -= Poco::delegate(this, &testApp::onParameterChanged); }
 
 double testApp::steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void testApp::setup() {
-    ofBackground(255, 100, 0);
+    const ofColor& bg = params.background;
+    ofBackground(channel(bg.r), channel(bg.g), channel(bg.b));
     if (!oscFromFeed) {
         startListening();
     }
+    handOverBounds();
+    applyPreset();
     readoutX = 0;
     readoutY = 0;
     lastInputSeconds = idleClock();
+}
+
+void testApp::handOverBounds() {
+    // The fields keep their exact values; the parameters show them from now on.
+    handingOverBounds = true;
+    params.trailLimit.set(static_cast<int>(std::min<size_t>(trailLimit, SketchParameters::kMaxTrailLimit)));
+    params.clearAfterIdle.set(static_cast<float>(clearAfterIdleSeconds));
+    handingOverBounds = false;
+}
+
+void testApp::applyPreset() {
+    if (oscFromFeed || preset.empty()) {
+        return;
+    }
+    for (const std::string& problem : preset.applyTo(params.root)) {
+        ofWriteLine(STDERR_FILENO, "particles: preset: " + problem + "\n");
+    }
+}
+
+void testApp::savePreset() {
+    std::string error;
+    if (ofSavePreset(params.root, presetSavePath, &error)) {
+        echo("parameters saved to", presetSavePath);
+    } else {
+        ofWriteLine(STDERR_FILENO, "particles: cannot save the parameters: " + error + "\n");
+    }
+}
+
+void testApp::onParameterChanged(const void* /*sender*/, ofParameterChangeArgs& args) {
+    const ofValueParameter* changed = args.parameter;
+    if (changed == &params.background) {
+        const ofColor& bg = params.background;
+        ofBackground(channel(bg.r), channel(bg.g), channel(bg.b));
+    } else if (changed == &params.circleResolution) {
+        ofSetCircleResolution(params.circleResolution);
+    } else if (changed == &params.trailLimit && !handingOverBounds) {
+        trailLimit = static_cast<size_t>(params.trailLimit.get());
+    } else if (changed == &params.clearAfterIdle && !handingOverBounds && !oscFromFeed) {
+        // A replay plays the recorded idle clears; its own clock adds none.
+        clearAfterIdleSeconds = params.clearAfterIdle;
+    }
+    if (parameterObserver && !handingOverBounds) {
+        parameterObserver(*changed);
+    }
+}
+
+void testApp::observeParameterChanges(std::function<void(const ofValueParameter&)> observer) {
+    parameterObserver = std::move(observer);
 }
 
 void testApp::startListening() {
@@ -68,6 +136,10 @@ void testApp::startListening() {
 }
 
 void testApp::update() {
+    // A replay's changes come in its recording; live requests wait unused.
+    if (!oscFromFeed) {
+        params.root.applyRequestedChanges();
+    }
     // Decided before the drain, so that input taken in this update counts
     // from the next one on.
     clearIfIdle();
@@ -99,6 +171,11 @@ void testApp::drainOscMessages() {
 
 void testApp::takeOscMessage(const ofxOscMessage& m) {
     const std::string address = m.getAddress();
+    if (ofxOscIsParameterAddress(params.root, address)) {
+        // Kept by a recording as the change it makes, not as a message.
+        takeParameterMessage(m);
+        return;
+    }
     void (testApp::*handler)(const ofxOscMessage&) = nullptr;
     if (address == kTuioCursorAddress) {
         handler = &testApp::handleCursor;
@@ -113,6 +190,13 @@ void testApp::takeOscMessage(const ofxOscMessage& m) {
         oscObserver(m);
     }
     (this->*handler)(m);
+}
+
+void testApp::takeParameterMessage(const ofxOscMessage& m) {
+    const ofParameterSetResult result = ofxOscSetParameter(params.root, m);
+    if (!result.reason.empty()) {
+        parameterLines().print("particles: %s\n", result.reason.c_str());
+    }
 }
 
 void testApp::observeOscMessages(std::function<void(const ofxOscMessage&)> observer) {
@@ -198,11 +282,13 @@ void testApp::handleClear(const ofxOscMessage& m) {
 }
 
 void testApp::moveTrail() {
+    const float jitter = params.trailJitter;
+    const float push = params.tiltPush;
     for (size_t i = 0; i < trailPoints.size(); i++) {
-        trailPoints[i].x += ofRandom(-kTrailJitter, kTrailJitter);
-        trailPoints[i].y += ofRandom(-kTrailJitter, kTrailJitter);
-        trailPoints[i].y += kTiltPush * accel[0];
-        trailPoints[i].x += kTiltPush * accel[1];
+        trailPoints[i].x += ofRandom(-jitter, jitter);
+        trailPoints[i].y += ofRandom(-jitter, jitter);
+        trailPoints[i].y += push * accel[0];
+        trailPoints[i].x += push * accel[1];
     }
 }
 
@@ -215,12 +301,14 @@ void testApp::moveParticles() {
     // 2i, so it erases min(n - cap, ceil(n / 2)) particles; of the survivors,
     // those below twice that count are stepped only at even indices.
     const size_t count = particles.size();
-    const size_t erased = count > kMaxParticles ? std::min(count - kMaxParticles, (count + 1) / 2) : 0;
+    const auto cap = static_cast<size_t>(params.cap.get());
+    const float push = params.tiltPush;
+    const size_t erased = count > cap ? std::min(count - cap, (count + 1) / 2) : 0;
     for (size_t i = erased; i < count; i++) {
         if (i >= 2 * erased || i % 2 == 0) {
             particles[i].update();
-            particles[i].pos.y += kTiltPush * accel[0];
-            particles[i].pos.x += kTiltPush * accel[1];
+            particles[i].pos.y += push * accel[0];
+            particles[i].pos.x += push * accel[1];
         }
     }
     particles.erase(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(erased));
@@ -244,11 +332,16 @@ void testApp::drawTrail() {
     ofEndShape(false);
 
     // Colour and fill are set after each circle, so each applies to the next
-    // one: the first circle is an outline in the carried-over colour.
+    // one: the first circle is an outline in the carried-over colour. Each
+    // channel grows with the height in proportion to the trail colour, which
+    // a disc at y = 255 wears exactly (the classic: red y, green y / 4).
     const float radius = accel[0] * kTrailCircleScale;
+    const ofColor& tint = params.trailColour;
+    const double perPixel[3] = {tint.r / 255.0, tint.g / 255.0, tint.b / 255.0};
+    const auto shade = [](double scale, float y) { return scale == 0.0 ? 0 : ofTruncateToInt(scale * y); };
     for (const ofPoint& p : trailPoints) {
         ofCircle(p.x, p.y, radius);
-        ofSetColor(ofTruncateToInt(p.y), ofTruncateToInt(0.25 * p.y), 0);
+        ofSetColor(shade(perPixel[0], p.y), shade(perPixel[1], p.y), shade(perPixel[2], p.y));
         ofFill();
     }
 }
@@ -264,7 +357,8 @@ void testApp::drawParticles() {
     // the particles, oldest to newest.
     ofBeginShape();
     ofNoFill();
-    ofSetColor(240, 0, 0);
+    const ofColor& line = params.line;
+    ofSetColor(channel(line.r), channel(line.g), channel(line.b));
     ofEnableSmoothing();
     for (const particle& p : particles) {
         ofVertex(p.pos.x, p.pos.y);
@@ -293,7 +387,7 @@ void testApp::drawStatus() {
 void testApp::mouseDragged(int x, int y, int /*button*/) {
     noteInput();
     trailPoints.push_back(ofPoint(static_cast<float>(x), static_cast<float>(y), 0.0f));
-    for (int i = 0; i < kParticlesPerDrag; i++) {
+    for (int i = 0; i < params.perDrag; i++) {
         particle p;
         p.pos.set(static_cast<float>(x), static_cast<float>(y), 0.0f);
         // The first draw is the y velocity, the second the x velocity.
@@ -315,7 +409,12 @@ void testApp::clearScene() {
 }
 
 void testApp::windowResized(int /*w*/, int /*h*/) {}
-void testApp::keyPressed(int /*key*/) {}
+void testApp::keyPressed(int key) {
+    // A replay plays the recorded keys but leaves the files alone.
+    if (key == kSavePresetKey && !oscFromFeed) {
+        savePreset();
+    }
+}
 void testApp::keyReleased(int /*key*/) {}
 void testApp::mouseMoved(int /*x*/, int /*y*/) {}
 void testApp::mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}

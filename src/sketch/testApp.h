@@ -5,11 +5,14 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ofBaseApp.h"
 #include "ofTypes.h"
 #include "SketchContract.h"
+#include "SketchParameters.h"
+#include "ofParameterPreset.h"
 #include "ofxOscReceiver.h"
 #include "particle.h"
 
@@ -18,13 +21,15 @@ class ofxOscMessage;
 class testApp : public ofBaseApp {
 public:
     static constexpr int kOscPort = kSketchOscPort;  // UDP, every local address
-    static constexpr size_t kMaxParticles = 600;     // the oldest go beyond this
-    static constexpr int kParticlesPerDrag = 5;
-    static constexpr float kTiltPush = 20.0f;           // pixels per frame per unit of tilt
+    // The classic values; each is a parameter's default (params), which the
+    // frame reads instead.
+    static constexpr size_t kMaxParticles = SketchParameters::kDefaultCap;  // the oldest go beyond this
+    static constexpr int kParticlesPerDrag = SketchParameters::kDefaultPerDrag;
+    static constexpr float kTiltPush = SketchParameters::kDefaultTiltPush;        // pixels per frame per unit of tilt
+    static constexpr float kTrailJitter = SketchParameters::kDefaultTrailJitter;  // pixels per frame, each axis
     static constexpr float kMaxTilt = 1.0e6f;           // in g; far beyond any real accelerometer
     static constexpr float kTrailCircleScale = 200.0f;  // circle radius per unit of tilt
     static constexpr float kParticleRadius = 10.0f;
-    static constexpr float kTrailJitter = 3.0f;     // pixels per frame, each axis
     static constexpr float kParticleShake = 2.25f;  // pixels per frame, each axis
     // OSC messages one update works through at most, oldest first; the rest
     // wait for the next frames. Far above what real peers send in a frame (a
@@ -37,6 +42,15 @@ public:
     // Seconds on a clock that only goes forward; the idle clear reads it.
     using IdleClock = std::function<double()>;
     static double steadySeconds();
+
+    // The key that saves the parameters' values to presetSavePath.
+    static constexpr int kSavePresetKey = 'p';
+    static constexpr const char* kDefaultPresetSavePath = "particles-preset.json";
+
+    testApp();
+    ~testApp() override;
+    testApp(const testApp&) = delete;
+    testApp& operator=(const testApp&) = delete;
 
     void setup() override;
     void update() override;
@@ -61,6 +75,23 @@ public:
     // shows the port as listening or not, as the recorded show did.
     void takeOscFromFeed(bool shownAsListening);
     void feedOscMessage(const ofxOscMessage& m);
+    // Called with each parameter whose value changed, after it changed,
+    // whoever changed it (OSC, a controller's request, the preset): what a
+    // recording keeps. Not called for the bounds that setup takes over from
+    // trailLimit and clearAfterIdleSeconds, which the recording's settings
+    // already hold.
+    void observeParameterChanges(std::function<void(const ofValueParameter&)> observer);
+
+    // What a performer may tune while the sketch runs. Changes asked for
+    // from other threads (params.root.requestChange) apply at the start of
+    // the next update; OSC messages at a parameter's path apply in the
+    // update that takes them, in order with the other messages.
+    SketchParameters params;
+    // Set before setup: applied in setup (not when replaying, where the
+    // recording holds its changes), each problem written on standard error.
+    ofParameterPreset preset;
+    // Where kSavePresetKey writes the values.
+    std::string presetSavePath = kDefaultPresetSavePath;
 
     std::vector<ofPoint> trailPoints;  // one per drag event, oldest first
     std::vector<particle> particles;   // oldest first
@@ -69,7 +100,9 @@ public:
     int readoutY = 0;
     float accel[3] = {0.0f, 0.0f, 0.0f};  // last finite accelerometer reading
 
-    // Set before setup; the defaults are the classic sketch.
+    // Set before setup; the defaults are the classic sketch. Setup hands
+    // the two bounds to their parameters (params.installation), whose
+    // changes then set them.
     int oscPort = kOscPort;
     size_t trailLimit = 0;             // trail points kept at most, oldest go first; 0: no limit
     double clearAfterIdleSeconds = 0;  // clear the scene after this long with no input; 0: never
@@ -94,6 +127,11 @@ private:
     void limitTrail();
     void drainOscMessages();
     void takeOscMessage(const ofxOscMessage& m);
+    void takeParameterMessage(const ofxOscMessage& m);
+    void onParameterChanged(const void* sender, ofParameterChangeArgs& args);
+    void handOverBounds();
+    void applyPreset();
+    void savePreset();
     void handleCursor(const ofxOscMessage& m);
     void handleAccelerometer(const ofxOscMessage& m);
     void handleClear(const ofxOscMessage& m);
@@ -112,4 +150,6 @@ private:
     bool clearedSinceInput = false;
     std::deque<ofxOscMessage> fedMessages;
     std::function<void(const ofxOscMessage&)> oscObserver;
+    std::function<void(const ofValueParameter&)> parameterObserver;
+    bool handingOverBounds = false;  // setup is giving the bounds to their parameters
 };

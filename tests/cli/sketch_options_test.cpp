@@ -117,6 +117,9 @@ TEST(SketchOptionsTest, BadCommandLinesAreRefusedSayingWhy) {
         {{"--config", "a.conf"}, "--config goes with --installation"},
         {{"--installation", "--phone-remote=on"}, "--phone-remote takes no value"},
         {{"--installation", "--replay", "a"}, "--installation plays live"},
+        {{"--preset", "p.json", "--replay", "a"}, "--preset goes with live play"},
+        {{"--preset", "p.json", "--render", "a", "--out", "o.mp4"}, "--preset goes with live play"},
+        {{"--preset", ""}, "--preset needs a path"},
     };
     for (const auto& c : cases) {
         std::string line;

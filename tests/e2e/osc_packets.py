@@ -6,12 +6,15 @@ usage: osc_packets.py burst <messages> <per-bundle>   TUIO set messages in bundl
        osc_packets.py short-tilt <count>             accelerometer messages with two arguments
        osc_packets.py readings <count>               accelerometer readings 0 0 0, each echoed
        osc_packets.py garbage <count>                3-byte datagrams, each malformed
+       osc_packets.py message <address> <tags> <values...>  one message; tags of i, f and s
 """
+import os
 import socket
 import struct
 import sys
 
-PORT = 12345
+# The sketch's port, or the one a test started it on.
+PORT = int(os.environ.get("OSC_PORT", "12345"))
 
 
 def padded(text):
@@ -52,6 +55,10 @@ def main():
         reading = message("/msaremote/accelerometer", "fff", 0.0, 0.0, 0.0)
         for _ in range(int(sys.argv[2])):
             send(reading)
+    elif command == "message":
+        address, tags, values = sys.argv[2], sys.argv[3], sys.argv[4:]
+        kinds = {"i": int, "f": float, "s": str}
+        send(message(address, tags, *(kinds[t](v) for t, v in zip(tags, values))))
     elif command == "garbage":
         for _ in range(int(sys.argv[2])):
             send(b"/ab")

@@ -32,9 +32,11 @@ TEST(InstallationConfigTest, EachKeySetsItsOptionAndCommentsAndBlankLinesAreSkip
         "  trail-limit=2500  \n"
         "clear-after-idle = 45.5\r\n"
         "monitor = HDMI-1\n"
-        "phone-remote = on\n",
+        "phone-remote = on\n"
+        "preset = /etc/particles/hall.json\n",
         o);
     ASSERT_EQ(error, "");
+    EXPECT_EQ(o.presetPath, "/etc/particles/hall.json");
     EXPECT_EQ(o.port, 9000);
     EXPECT_EQ(o.trailLimit, 2500u);
     EXPECT_EQ(o.clearAfterIdleSeconds, 45.5);

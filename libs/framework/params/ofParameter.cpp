@@ -91,7 +91,7 @@ ofParameterSetResult ofValueParameter::check(const ofParameterValue& value, ofPa
         case ofParameterType::Int:
             clamped = clampTo(std::get<int>(v), std::get<int>(getMin()), std::get<int>(getMax()));
             break;
-        case ofParameterType::Bool: break;
+        case ofParameterType::Boolean: break;
         case ofParameterType::Color: {
             const ofColor c = std::get<ofColor>(v);
             if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a)) {

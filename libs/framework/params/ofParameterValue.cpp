@@ -7,7 +7,7 @@ const char* ofParameterTypeName(ofParameterType type) {
     switch (type) {
         case ofParameterType::Float: return "float";
         case ofParameterType::Int: return "int";
-        case ofParameterType::Bool: return "bool";
+        case ofParameterType::Boolean: return "bool";
         case ofParameterType::Color: return "color";
         case ofParameterType::String: return "string";
     }

@@ -11,15 +11,15 @@
 #include <utility>  // Required for: std::move()
 #include <variant>
 
-#include "ofGraphics.h"  // Required for: ofColor
+#include "ofColor.h"
 
 /// The kinds of value a parameter holds.
 enum class ofParameterType {
-    Float,   ///< a finite float
-    Int,     ///< a 32-bit int
-    Bool,    ///< false or true
-    Color,   ///< an ofColor, each channel 0-255 (red, green, blue, alpha)
-    String,  ///< UTF-8 text, bounded in length
+    Float,    ///< a finite float
+    Int,      ///< a 32-bit int
+    Boolean,  ///< false or true (not "Bool": X11 defines that as a macro)
+    Color,    ///< an ofColor, each channel 0-255 (red, green, blue, alpha)
+    String,   ///< UTF-8 text, bounded in length
 };
 
 /// The type's name as documents and presets write it: "float", "int",
