@@ -39,6 +39,9 @@ BUILD_PACKAGES+=(libegl-dev libavformat-dev libavcodec-dev libavutil-dev libswsc
 # The installation mode: systemd's notify protocol, the monitor list, and
 # the screen saver and power settings it holds.
 BUILD_PACKAGES+=(libsystemd-dev libxrandr-dev libxss-dev libxext-dev libx11-dev)
+# Pictures loaded and saved by ofImage (PNG, JPEG) and type drawn by
+# ofTrueTypeFont.
+BUILD_PACKAGES+=(libpng-dev libjpeg62-turbo-dev libfreetype-dev)
 # The software GL driver (Mesa llvmpipe) the window draws with when there is
 # no GPU, as on a virtual display.
 RUN_PACKAGES=(libgl1-mesa-dri libegl-mesa0)
@@ -63,6 +66,10 @@ TEST_PACKAGES+=(ffmpeg)
 # The installation: systemd-analyze for its unit, xrandr and xset to set up
 # and read the X server it runs on, xwininfo for its window's place.
 TEST_PACKAGES+=(systemd x11-xserver-utils x11-utils procps)
+# The font the type tests and examples draw with (DejaVu Sans).
+TEST_PACKAGES+=(fonts-dejavu-core)
+# The code's form: clang-format (tests/style).
+TEST_PACKAGES+=(clang-format)
 
 # Installs a test folder's pinned npm packages (its package-lock.json) when
 # they are missing. npm is told not to fetch a browser of its own: the tests

@@ -46,10 +46,12 @@ inline long peakKiB() {
     char line[256];
     long kib = -1;
     while (f && std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
             kib = std::strtol(line + 6, nullptr, 10);
+        }
     }
-    if (f)
+    if (f) {
         std::fclose(f);
+    }
     return kib;
 }

@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
             "ms | "
             "original / new |\n|---|---|---|---|---|---|---|\n");
     for (int n : kBursts) {
-        if (only != 0 && n != only)
+        if (only != 0 && n != only) {
             continue;
+        }
         std::vector<double> update, cap, original;
         for (int round = 0; round < rounds; ++round) {
             srand(1);
@@ -92,8 +93,9 @@ int main(int argc, char** argv) {
 
             // The particle list the drain left, without the trail.
             testApp scratch;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
                 scratch.mouseDragged(i % 1024, i % 768, 0);
+            }
             scratch.trailPoints.clear();
             std::vector<particle> copy = scratch.particles;
             auto start = Clock::now();
@@ -106,8 +108,9 @@ int main(int argc, char** argv) {
             start = Clock::now();
             originalStepAndCap(copy, scratch.accel);
             original.push_back(msSince(start));
-            if (copy.size() != scratch.particles.size())
+            if (copy.size() != scratch.particles.size()) {
                 return 1;
+            }
         }
         const double u = median(update), c = median(cap), o = median(original);
         dprintf(results, "| %d | %d | %.2f | %.3f | %.2f | %.1f | %.0f |\n", n, 5 * n, u, 1000.0 * u / n, c, o, o / c);

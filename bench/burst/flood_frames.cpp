@@ -43,8 +43,9 @@ public:
 
     void update() override {
         testApp::update();
-        if (probeSent && accel[2] == kProbe)
+        if (probeSent && accel[2] == kProbe) {
             report(false);
+        }
     }
 
     void draw() override {

@@ -134,11 +134,13 @@ void runTrailCurve(benchmark::State& state, bool drawTimed) {
         for (int i = 0; i < kTrailPoints; ++i) {
             ofCurveVertex(pts[i * 2], pts[i * 2 + 1]);
         }
-        if (!drawTimed)
+        if (!drawTimed) {
             state.PauseTiming();
+        }
         ofEndShape(false);
-        if (!drawTimed)
+        if (!drawTimed) {
             state.ResumeTiming();
+        }
     }
     glFinish();
     ofFill();

@@ -89,8 +89,9 @@ protected:
     void ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName&) override {
         int seq = sequenceOf(m);
         int n = count.load(std::memory_order_relaxed);
-        if (seq < 0 || seq >= static_cast<int>(order_.size()) || n >= static_cast<int>(order_.size()))
+        if (seq < 0 || seq >= static_cast<int>(order_.size()) || n >= static_cast<int>(order_.size())) {
             return;
+        }
         timeline_.arrived[seq] = nanosSince(timeline_.origin);
         order_[n] = seq;
         count.store(n + 1, std::memory_order_release);
@@ -120,8 +121,9 @@ public:
     int drainInto(Timeline& t, int from) {
         int n = listener_.count.load(std::memory_order_acquire);
         std::int64_t now = nanosSince(t.origin);
-        for (int k = from; k < n; ++k)
+        for (int k = from; k < n; ++k) {
             t.drained[listener_.order()[k]] = now;
+        }
         return n;
     }
 
@@ -139,8 +141,9 @@ void sendAll(Timeline& t, int port, int count, double rate) {
     for (int seq = 0; seq < count; ++seq) {
         if (rate > 0) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seq / rate));
-            if (Clock::now() < due)
+            if (Clock::now() < due) {
                 std::this_thread::sleep_until(std::max(due, Clock::now() + kPacingInterval));
+            }
         }
         char buffer[kMessageBufferSize];
         osc::OutboundPacketStream p(buffer, sizeof buffer);
@@ -185,8 +188,9 @@ Result summarise(const Timeline& t, const std::vector<std::int64_t>& frameTimes)
     std::vector<double> latencies;
     std::int64_t firstSend = t.sent.front(), lastArrival = 0;
     for (std::size_t i = 0; i < t.sent.size(); ++i) {
-        if (t.drained[i] == kNotYet)
+        if (t.drained[i] == kNotYet) {
             continue;
+        }
         ++r.delivered;
         latencies.push_back(static_cast<double>(t.drained[i] - t.sent[i]) / 1e6);
         lastArrival = std::max(lastArrival, t.arrived[i]);
@@ -202,8 +206,9 @@ Result summarise(const Timeline& t, const std::vector<std::int64_t>& frameTimes)
         r.medianMs = latencies[latencies.size() / 2];
         r.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
     }
-    if (lastArrival > firstSend)
+    if (lastArrival > firstSend) {
         r.throughput = r.delivered / (static_cast<double>(lastArrival - firstSend) / 1e9);
+    }
     return r;
 }
 
@@ -278,8 +283,9 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     bool targetsMet = true;
     for (const Scenario& s : scenarios) {
-        if (only != 0 && &s != &scenarios[only - 1])
+        if (only != 0 && &s != &scenarios[only - 1]) {
             continue;
+        }
         std::vector<double> delivered[2], throughput[2], med[2], p99[2], late[2];
         for (int rep = 0; rep < repetitions; ++rep) {
             for (int k = 0; k < 2; ++k) {
@@ -311,8 +317,9 @@ int main(int argc, char** argv) {
         std::printf("|   | paired throughput ratio %.3f%s, paired extra loss %.0f: %s |\n", ratio,
                     ratio >= 0.9 ? "" : " (below 0.9)", median(extraLoss), lossOk ? "no worse" : "WORSE than bare");
         targetsMet = targetsMet && ratio >= 0.9 && lossOk;
-        if (s.rate == 1000)
+        if (s.rate == 1000) {
             targetsMet = targetsMet && *std::max_element(late[0].begin(), late[0].end()) == 0;
+        }
     }
     std::printf("\ntargets %s\n", targetsMet ? "met" : "MISSED");
     return 0;

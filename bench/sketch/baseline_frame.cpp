@@ -111,26 +111,30 @@ void drawScene() {
                                     (3.0f * y1 - y0 - 3.0f * y2 + y3) * s3));
         }
     }
-    if (smoothing)
+    if (smoothing) {
         beginSmoothing();
+    }
     if (!curve.empty()) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, curve.data());
         glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(curve.size() / 2));
     }
-    if (smoothing)
+    if (smoothing) {
         glPopAttrib();
+    }
 
     // A circle per trail point: the first an outline, the rest filled, each
     // in the colour the point before it set.
     const float radius = accel[0] * 200.0f;
     for (size_t i = 0; i < t.size(); ++i) {
         const bool outline = i == 0;
-        if (outline && smoothing)
+        if (outline && smoothing) {
             beginSmoothing();
+        }
         drawCircle(t[i].x, t[i].y, radius, outline ? GL_LINE_LOOP : GL_TRIANGLE_FAN);
-        if (outline && smoothing)
+        if (outline && smoothing) {
             glPopAttrib();
+        }
         glColor4f(unit(t[i].y), unit(0.25 * t[i].y), 0.0f, 1.0f);
     }
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr int kExitRefused = 2;
-
-int refuse(const std::string& error) {
-    std::fprintf(stderr, "particles: %s\n", error.c_str());
-    return kExitRefused;
-}
-
 // The settings file under the command line, then the installation's bounds
 // where neither chose one. Returns "" or what is wrong.
 std::string settleInstallationOptions(const std::vector<std::string>& given, SketchOptions& options) {

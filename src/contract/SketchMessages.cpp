@@ -35,8 +35,9 @@ void writeTuioFrame(osc::OutboundPacketStream& packet, const char* source, const
         packet << osc::BeginMessage(kTuioCursorAddress) << kTuioSourceCommand << source << osc::EndMessage;
     }
     packet << osc::BeginMessage(kTuioCursorAddress) << kTuioAliveCommand;
-    for (osc::int32 id : alive)
+    for (osc::int32 id : alive) {
         packet << id;
+    }
     packet << osc::EndMessage;
     for (const TuioCursorState& c : moved) {
         packet << osc::BeginMessage(kTuioCursorAddress) << kTuioSetCommand << c.sessionId << c.x << c.y << c.velocityX

@@ -35,11 +35,6 @@ namespace {
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
 
-int refuse(const std::string& line) {
-    std::fprintf(stderr, "particles: %s\n", line.c_str());
-    return 2;
-}
-
 // The folder for saved frames exists (it is made if missing) and takes files.
 std::string prepareFramesFolder(const std::string& dir) {
     if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -245,6 +240,11 @@ int runRender(const SketchOptions& options) {
 }
 
 }  // namespace
+
+int refuse(const std::string& line) {
+    std::fprintf(stderr, "particles: %s\n", line.c_str());
+    return kExitRefused;
+}
 
 int runSketch(const SketchOptions& options, const MonitorArea& monitor) {
     if (!options.renderPath.empty()) {

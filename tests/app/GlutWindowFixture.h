@@ -8,8 +8,10 @@
 #include "RecordingApp.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppGlutWindowState.h"
+#include "ofGraphicsState.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
@@ -30,6 +32,7 @@ protected:
         bBakgroundAuto = true;
         ofBackground(255, 100, 0);
         ofAppPtr = &app;
+        ofResetInputState();
         journal().clear();
     }
     void TearDown() override {

@@ -30,13 +30,15 @@ public:
     void setup() override { journal().add("setup"); }
     void update() override {
         journal().add("update");
-        if (onUpdate)
+        if (onUpdate) {
             onUpdate();
+        }
     }
     void draw() override {
         journal().add("draw");
-        if (onDraw)
+        if (onDraw) {
             onDraw();
+        }
     }
     void exit() override { journal().add("exit"); }
     void windowResized(int w, int h) override { add("windowResized", {w, h}); }

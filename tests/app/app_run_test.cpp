@@ -46,8 +46,9 @@ public:
     void setup() override {
         RecordingApp::setup();
         journal().add("mouse " + std::to_string(mouseX) + "," + std::to_string(mouseY));
-        if (ofGetElapsedTimef() < 0.5f)
+        if (ofGetElapsedTimef() < 0.5f) {
             journal().add("clock zeroed");
+        }
     }
 };
 

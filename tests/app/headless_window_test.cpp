@@ -16,6 +16,7 @@
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofInput.h"
 #include "ofScreenPixels.h"
 
 namespace {
@@ -267,6 +268,44 @@ TEST_F(HeadlessWindowTest, ASavedScreenDecodesToThePixelsReadBack) {
     EXPECT_EQ(pclose(pipe), 0);
     ASSERT_EQ(decoded.size(), p.rgba.size()) << std::string(decoded.begin(), decoded.end());
     EXPECT_TRUE(decoded == p.rgba);
+}
+
+// A sketch written for a screen runs headless unchanged: the window calls
+// change nothing there, and no key is ever down.
+TEST_F(HeadlessWindowTest, WindowCallsAreAcceptedAndChangeNoPixel) {
+    const auto scene = [](bool withWindowCalls) {
+        RecordingApp app;
+        app.onUpdate = [withWindowCalls] {
+            if (withWindowCalls) {
+                ofSetWindowTitle("headless");
+                ofSetFullscreen(true);
+                ofToggleFullscreen();
+                ofHideCursor();
+                ofShowCursor();
+            }
+            ofBackground(20, 40, 60);
+        };
+        app.onDraw = [] {
+            ofSetColor(200, 100, 0);
+            ofCircle(20, 20, 10);
+        };
+        std::vector<Picture> pictures;
+        runHeadless(app, 2, 1, [&](int) {
+            pictures.push_back(readBack());
+            return true;
+        });
+        return pictures;
+    };
+    const std::vector<Picture> plain = scene(false);
+    const std::vector<Picture> called = scene(true);
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(called.size(), 2u);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_TRUE(plain[i].rgba == called[i].rgba) << "frame " << i;
+    }
+    EXPECT_EQ(called[1].at(20, 20), (Rgba{200, 100, 0, 255}));
+    EXPECT_FALSE(ofGetKeyPressed());
+    EXPECT_EQ(ofGetMouseX(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The sketch opens a full-screen orange window and Escape ends it with status 0.
+# The sketch opens a full-screen orange window titled with its name, and Escape
+# ends it with status 0.
 # usage: window_test.sh <particles>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
@@ -15,6 +16,8 @@ whole_screen_orange() {
     screenshot && [ "$(count_colour 1 30 1023 738 255,100,0)" = "$((1023 * 738))" ]
 }
 wait_until 30 whole_screen_orange || fail "the screen is not orange: middle $(pixel 512 384), corners $(pixel 1 1) $(pixel 1023 767)"
+# A window list tells the sketch by the program's name.
+xdotool search --name '^particles$' >/dev/null || fail "no window is titled particles"
 
 xdotool mousemove 512 600 key Escape
 wait_until 20 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "Escape did not end the program"

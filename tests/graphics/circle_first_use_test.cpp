@@ -5,6 +5,7 @@
 
 #include "GlTestContext.h"
 #include "ofGraphics.h"
+#include "ofGraphicsState.h"
 
 TEST(CircleFirstUseTest, RefusedResolutionsLeaveTheLazyDefault) {
     gltest::beginFrame();

@@ -18,6 +18,7 @@
 #include "GlDrawingTest.h"
 #include "GlTestContext.h"
 #include "ofGraphics.h"
+#include "ofGraphicsState.h"
 
 namespace {
 

@@ -34,8 +34,9 @@ TEST(RateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowManyDid
     const auto origin = ofRateLimit::Clock::now();
     for (const auto& e : events) {
         SCOPED_TRACE("event at " + std::to_string(e.atMs) + " ms");
-        if (e.missedBefore > 0)
+        if (e.missedBefore > 0) {
             limit.countMissed(e.missedBefore);
+        }
         long heldBack = -1;
         EXPECT_EQ(limit.allow(origin + milliseconds(e.atMs), &heldBack), e.passes);
         if (e.passes) {
@@ -47,8 +48,9 @@ TEST(RateLimit, AtMostBurstEventsPassPerIntervalAndTheNextToPassLearnsHowManyDid
 TEST(LimitedLines, WritesTheBurstThenCountsTheRestBeforeItsNextLine) {
     ofLimitedLines channel("test: %ld more lines held back\n", std::chrono::hours(1), 2);
     CaptureStream capture(CaptureStream::Stderr);
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 5; ++i) {
         channel.print("line %d\n", i);
+    }
     EXPECT_EQ(capture.text(), "line 1\nline 2\n");
 }
 
@@ -57,8 +59,9 @@ TEST(LimitedLines, TheFirstLineOfTheNextIntervalSaysHowManyWereHeldBack) {
     ofLimitedLines channel("test: %ld more lines held back\n", kInterval, 2);
     CaptureStream capture(CaptureStream::Stderr);
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 5; ++i) {
         channel.print("line %d\n", i);
+    }
     const auto burstEnd = std::chrono::steady_clock::now();
     if (burstEnd - start >= kInterval) {
         GTEST_SKIP() << "the machine stalled for a whole interval within five calls";
@@ -87,8 +90,9 @@ TEST(LinesThatNeverWait, AFullStandardOutputCostsTheLinesAndTheCountIsSaidOnceIt
     ofWriteLine(STDOUT_FILENO, "before\n");
     out.fill();
     // A blocking write would hang here for ever.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         ofWriteLine(STDOUT_FILENO, "lost\n");
+    }
     const std::string filled = out.read();  // the reader catches up
     EXPECT_EQ(filled.rfind("before\n", 0), 0u);
     EXPECT_EQ(filled.find("lost"), std::string::npos);
@@ -105,18 +109,21 @@ TEST(LinesThatNeverWait, AThreadWritingToStandardErrorNeverCostsALineOnStandardO
         CaptureStream err(CaptureStream::Stderr);
         CaptureStream capture(CaptureStream::Stdout);
         std::thread other([&] {
-            while (writing)
+            while (writing) {
                 ofWriteWithoutWaiting(STDERR_FILENO, "busy\n", 5);
+            }
         });
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < kLines; ++i) {
             ofWriteLine(STDOUT_FILENO, std::to_string(i) + "\n");
+        }
         writing = false;
         other.join();
         out = capture.text();
     }
     std::string expected;
-    for (int i = 0; i < kLines; ++i)
+    for (int i = 0; i < kLines; ++i) {
         expected += std::to_string(i) + "\n";
+    }
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kLines) << "lines lost";
     EXPECT_TRUE(out == expected) << "lines lost or out of order";
 }

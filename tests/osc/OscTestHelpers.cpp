@@ -27,8 +27,9 @@ int threadCount() {
     int n = 0;
     if (DIR* dir = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.')
+            if (entry->d_name[0] != '.') {
                 ++n;
+            }
         }
         closedir(dir);
     }

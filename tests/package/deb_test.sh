@@ -44,6 +44,7 @@ expect_files "$DEV" usr/include/particles/particles.h usr/include/particles/part
     usr/share/doc/particles-dev/html/index.html usr/share/doc/particles-dev/examples/tuio-speed/CMakeLists.txt \
     usr/share/doc/particles-dev/examples/osc-circles/Sketch.cpp usr/share/doc/particles-dev/examples/hello/main.cpp usr/include/particles/ofBaseApp.h usr/include/particles/ofAppRunner.h \
     usr/include/particles/ofGraphics.h usr/include/particles/ofxOscReceiver.h \
+    usr/include/particles/ofImage.h usr/include/particles/ofTrueTypeFont.h \
     "usr/lib/$MULTIARCH/libparticles-framework.a" "usr/lib/$MULTIARCH/libparticles-osc.a" \
     "usr/lib/$MULTIARCH/cmake/Particles/ParticlesConfig.cmake" usr/bin/particles-new-sketch \
     usr/share/doc/particles-dev/copyright
@@ -52,7 +53,8 @@ for program in particles osc-play phone-remote; do
 done
 # Headers go in one flat folder; a module's private subfolder stays out.
 [ -z "$(find "$DEV/usr/include/particles" -mindepth 1 -type d)" ] || fail "the headers have subfolders"
-for internal in ofxOscDecoder.h ofxOscPacketCheck.h ofGraphicsState.h ofAppGlutWindowState.h; do
+for internal in ofxOscDecoder.h ofxOscPacketCheck.h ofGraphicsState.h ofAppGlutWindowState.h ofGlyphAtlas.h \
+    ofImageCodec.h ofInputState.h ofSoundPlayer.h ofQtUtils.h; do
     [ ! -e "$DEV/usr/include/particles/$internal" ] || fail "the framework's own $internal is installed"
 done
 # Every installed header includes only installed headers or the system's.
@@ -98,7 +100,9 @@ for program in particles osc-play phone-remote; do
         grep -qx "$owner" <<<"$depends" || fail "$program needs $library from $owner, which is not a dependency"
     done < <(readelf -d "$RUNTIME/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
-dpkg-deb -f "$DEV_DEB" Depends | grep -q "libpoco-dev" || fail "particles-dev does not depend on the libraries' headers"
+for headers in libpoco-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev; do
+    dpkg-deb -f "$DEV_DEB" Depends | grep -q "$headers" || fail "particles-dev does not depend on $headers"
+done
 
 # Debian's own checks.
 lintian --fail-on error,warning "$RUNTIME_DEB" "$DEV_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||

@@ -63,8 +63,9 @@ protected:
         HTTPResponse response;
         std::string body;
         Poco::StreamCopier::copyToString(s.receiveResponse(response), body);
-        if (headers != nullptr)
+        if (headers != nullptr) {
             *headers = response;
+        }
         return {response.getStatus(), body};
     }
 
@@ -90,8 +91,9 @@ protected:
         try {
             for (;;) {
                 const int n = socket.receiveFrame(buffer, sizeof buffer, flags);
-                if (n == 0 || (flags & WebSocket::FRAME_OP_BITMASK) == WebSocket::FRAME_OP_CLOSE)
+                if (n == 0 || (flags & WebSocket::FRAME_OP_BITMASK) == WebSocket::FRAME_OP_CLOSE) {
                     return true;
+                }
             }
         } catch (const Poco::TimeoutException&) {
             return false;
@@ -107,8 +109,9 @@ protected:
         return pollUntil([&] {
             for (const auto& p : sink_.waitFor(0)) {
                 for (const ofxOscMessage& m : decodePacket(p)) {
-                    if (matches(m))
+                    if (matches(m)) {
                         return true;
+                    }
                 }
             }
             return false;
@@ -179,13 +182,15 @@ TEST_F(PageServerTest, AHeadSentAByteARecordIsReadWhole) {
     socket.setNoDelay(true);
     socket.setReceiveTimeout(Poco::Timespan(10, 0));
     const std::string head = "GET /?t=" + kToken + " HTTP/1.1\r\nHost: x\r\n\r\n";
-    for (const char byte : head)
+    for (const char byte : head) {
         socket.sendBytes(&byte, 1);
+    }
     std::string answer;
     char buffer[4096];
     try {
-        for (int n; (n = socket.receiveBytes(buffer, sizeof buffer)) > 0;)
+        for (int n; (n = socket.receiveBytes(buffer, sizeof buffer)) > 0;) {
             answer.append(buffer, static_cast<std::size_t>(n));
+        }
     } catch (const Poco::Exception&) {
         // The server ends with a TLS close and a TCP one; either is the end.
     }
@@ -244,8 +249,9 @@ TEST_F(PageServerTest, AFloodOrAStreamOfBadFramesClosesTheClient) {
         const std::size_t logged = logText().size();
         auto socket = openSocket();
         try {
-            for (int i = 0; i < 2000; ++i)
+            for (int i = 0; i < 2000; ++i) {
                 socket->sendFrame(frame, static_cast<int>(std::strlen(frame)), flags);
+            }
         } catch (const Poco::Exception&) {
             // The server may close while we still send.
         }
@@ -268,8 +274,9 @@ TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
     raw.setReceiveTimeout(Poco::Timespan(10, 0));
     std::string reply;
     char c = 0;
-    while (reply.find("\r\n\r\n") == std::string::npos && raw.receiveBytes(&c, 1) == 1)
+    while (reply.find("\r\n\r\n") == std::string::npos && raw.receiveBytes(&c, 1) == 1) {
         reply += c;
+    }
     ASSERT_EQ(reply.rfind("HTTP/1.1 101", 0), 0u) << reply;
     const unsigned char partial[] = {0x81, 0x80 | 100, 1, 2, 3, 4, 't', ' ', '1', ' ', '0', '.', '5', ' ', '0', '.'};
     raw.sendBytes(partial, sizeof partial);
@@ -284,8 +291,9 @@ TEST_F(PageServerTest, AClientStalledInsideAFrameIsClosedOthersPlayOn) {
     char buffer[64];
     int n = 1;
     try {
-        while ((n = raw.receiveBytes(buffer, sizeof buffer)) > 0)
+        while ((n = raw.receiveBytes(buffer, sizeof buffer)) > 0) {
             rest.append(buffer, static_cast<std::size_t>(n));
+        }
     } catch (const Poco::TimeoutException&) {
         n = 1;
     } catch (const Poco::Exception&) {
@@ -317,8 +325,9 @@ TEST_F(PageServerTest, StoppingEndsOpenWebSockets) {
 
 TEST_F(PageServerTest, AClosingPageGetsAClosingFrameBackAndFreesItsPlace) {
     std::vector<std::unique_ptr<WebSocket>> phones;
-    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i)
+    for (std::size_t i = 0; i < PageServerLimits::kMaxPhones; ++i) {
         phones.push_back(openSocket());
+    }
     EXPECT_THROW(openSocket(), Poco::Net::WebSocketException) << "a ninth phone";
     phones[0]->shutdown(WebSocket::WS_NORMAL_CLOSE);
     char buffer[16];
@@ -350,8 +359,9 @@ TEST_F(PageServerTest, SilentPhonesAreFoundAndTheirPlacesFreedPhonesThatAnswerSt
     const std::string uri = "/ws?t=" + kToken;
     auto answering = openSocket(uri, quick.port());
     std::vector<std::unique_ptr<WebSocket>> silent;
-    for (std::size_t i = 1; i < PageServerLimits::kMaxPhones; ++i)
+    for (std::size_t i = 1; i < PageServerLimits::kMaxPhones; ++i) {
         silent.push_back(openSocket(uri, quick.port()));
+    }
     EXPECT_THROW(openSocket(uri, quick.port()), Poco::Net::WebSocketException) << "a ninth phone";
 
     // One phone answers every ping (as browsers do) for several silence
@@ -373,8 +383,9 @@ TEST_F(PageServerTest, SilentPhonesAreFoundAndTheirPlacesFreedPhonesThatAnswerSt
     }
     EXPECT_GE(pings, 2);
     EXPECT_TRUE(logSays("closed 127.0.0.1: silent for 1.5 s")) << logText();
-    for (auto& s : silent)
+    for (auto& s : silent) {
         EXPECT_TRUE(closedByServer(*s));
+    }
     EXPECT_NO_THROW(silent[0] = openSocket(uri, quick.port())) << "the ninth phone still turned away";
     sendText(*answering, "t 3 0.375 0.5");
     EXPECT_TRUE(sketchGotCursorAt(0.375f, 0.5f)) << "the phone that answered was closed";

@@ -18,8 +18,9 @@ constexpr unsigned kSeed = 20261215;
 inline std::vector<float> seededDraws(unsigned seed, int n, float low, float high) {
     srand(seed);
     std::vector<float> out;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         out.push_back(ofRandom(low, high));
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SketchFixture.h"
+#include "ofGraphicsState.h"
 
 using gltest::Rgb;
 

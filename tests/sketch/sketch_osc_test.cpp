@@ -44,8 +44,9 @@ template <typename MakeMessage>
 std::string bundleOf(int first, int count, MakeMessage message) {
     OscPacket packet;
     packet << osc::BeginBundleImmediate;
-    for (int i = first; i < first + count; ++i)
+    for (int i = first; i < first + count; ++i) {
         message(packet, i);
+    }
     packet << osc::EndBundle;
     return packet.bytes();
 }
@@ -235,8 +236,9 @@ TEST_F(SketchOscTest, AnUpdateWorksThroughAtMostItsLimitOldestFirstAndLeavesTheR
     // Each update echoes the readings it took, x numbering them.
     auto readingsFrom = [](int first, int count) {
         std::ostringstream lines;
-        for (int x = first; x < first + count; ++x)
+        for (int x = first; x < first + count; ++x) {
             lines << x << " 0 0\n";
+        }
         return lines.str();
     };
     for (int taken = 0; taken < queued; taken += limit) {

@@ -165,8 +165,9 @@ std::vector<std::pair<int, bool>> referenceCap(int count) {
         }
     }
     std::vector<std::pair<int, bool>> survivors;
-    for (int n : list)
+    for (int n : list) {
         survivors.emplace_back(n, stepped[static_cast<size_t>(n)]);
+    }
     return survivors;
 }
 

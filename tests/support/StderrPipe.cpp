@@ -10,8 +10,9 @@
 StderrPipe::StderrPipe(int fd) : fd_(fd) {
     std::fflush(stderr);
     std::fflush(stdout);
-    if (pipe(fds_) != 0)
+    if (pipe(fds_) != 0) {
         throw std::runtime_error("pipe");
+    }
     fcntl(fds_[0], F_SETFL, O_NONBLOCK);
     saved_ = dup(fd_);
     dup2(fds_[1], fd_);
@@ -38,7 +39,8 @@ std::string StderrPipe::read() {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fds_[0], buffer, sizeof buffer)) > 0)
+    while ((n = ::read(fds_[0], buffer, sizeof buffer)) > 0) {
         text.append(buffer, static_cast<size_t>(n));
+    }
     return text;
 }

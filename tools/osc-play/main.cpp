@@ -80,11 +80,13 @@ int parsePort(const char* text) {
 }
 
 double optionalSeconds(const std::vector<const char*>& args, std::size_t index) {
-    if (args.size() <= index)
+    if (args.size() <= index) {
         return kDefaultGestureSeconds;
+    }
     double seconds = parseNumber(args[index], "SECONDS");
-    if (seconds <= 0.0)
+    if (seconds <= 0.0) {
         throw UsageError{"SECONDS must be positive"};
+    }
     return seconds;
 }
 
@@ -127,18 +129,21 @@ int run(int argc, char** argv) {
             return 0;
         }
         if ((a == "--host" || a == "--port") && args.empty()) {
-            if (i + 1 >= argc)
+            if (i + 1 >= argc) {
                 throw UsageError{a + " needs a value"};
-            if (a == "--host")
+            }
+            if (a == "--host") {
                 host = argv[++i];
-            else
+            } else {
                 port = parsePort(argv[++i]);
+            }
             continue;
         }
         args.push_back(argv[i]);
     }
-    if (args.empty())
+    if (args.empty()) {
         throw UsageError{"no command"};
+    }
 
     const std::string command = args[0];
     if (command != "line" && command != "circle" && command != "tilt" && command != "clear") {
@@ -159,8 +164,9 @@ int run(int argc, char** argv) {
         seconds = optionalSeconds(args, 4);
     } else if (command == "tilt") {
         expectCount(args, 4, 4);
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             tilt[k] = arg(args, static_cast<std::size_t>(k + 1), "tilt value");
+        }
     } else {
         expectCount(args, 1, 1);
     }
@@ -192,8 +198,9 @@ int main(int argc, char** argv) {
         return kExitUsage;
     } catch (const std::exception& e) {
         std::string what = e.what();  // oscpack's texts end in a newline already
-        if (what.empty() || what.back() != '\n')
+        if (what.empty() || what.back() != '\n') {
             what += '\n';
+        }
         std::fprintf(stderr, "osc-play: %s", what.c_str());
         return kExitSendFailed;
     }

@@ -39,9 +39,8 @@ public:
     // a peer. Called by the destructor too.
     void stop();
 
-    class Loop;
-
 private:
+    class Loop;
     std::unique_ptr<Loop> loop_;
     std::thread thread_;
     int port_ = 0;

@@ -45,6 +45,16 @@ std::optional<RemoteBridge::ClientId> RemoteBridge::open(const std::string& peer
     return id;
 }
 
+void RemoteBridge::take(ClientId client, const RemoteRecord& record) {
+    if (const auto* list = std::get_if<TouchList>(&record)) {
+        touches(client, *list);
+    } else if (const auto* reading = std::get_if<MotionReading>(&record)) {
+        motion(client, *reading);
+    } else if (std::holds_alternative<ClearRequest>(record)) {
+        clear(client);
+    }
+}
+
 void RemoteBridge::touches(ClientId client, const TouchList& list) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = clients_.find(client);

@@ -42,6 +42,10 @@ public:
     // A new page; `peer` names it in TUIO's source message. Empty when
     // PageServerLimits::kMaxPhones pages are already open.
     std::optional<ClientId> open(const std::string& peer);
+    // One record of the page's, as its session read it: touches, a motion
+    // reading or a clear request each go their way; a refused frame has
+    // nothing for the sketch.
+    void take(ClientId client, const RemoteRecord& record);
     void touches(ClientId client, const TouchList& list);
     void motion(ClientId client, const MotionReading& reading);
     // The page asks for the scene to be cleared; several requests within one

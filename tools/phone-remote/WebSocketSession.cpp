@@ -2,18 +2,9 @@
 #include "WebSocketSession.h"
 
 #include <algorithm>  // Required for: std::min, std::max
-#include <cstdio>     // Required for: std::snprintf
 #include <utility>    // Required for: std::move
 
-namespace {
-
-std::string seconds(WebSocketSession::Clock::duration d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", std::chrono::duration<double>(d).count());
-    return text;
-}
-
-}  // namespace
+#include "SecondsText.h"
 
 WebSocketSession::WebSocketSession(const PageServerLimits& limits, std::string peer, Clock::time_point now)
     : limits_(limits),
@@ -140,7 +131,7 @@ void WebSocketSession::tick(Clock::time_point now) {
     } else if (frameStarted_ && now - *frameStarted_ >= limits_.midFrameDeadline) {
         close(ws::kClosePolicyViolation, "stalled in the middle of a frame");
     } else if (now - lastHeard_ >= limits_.silenceLimit) {
-        close(ws::kCloseGoingAway, "silent for " + seconds(limits_.silenceLimit));
+        close(ws::kCloseGoingAway, "silent for " + secondsText(limits_.silenceLimit));
     } else if (now - std::max(lastHeard_, lastPing_) >= limits_.pingAfter) {
         send(ws::serverFrame(ws::kPing, ""), now);
         lastPing_ = now;

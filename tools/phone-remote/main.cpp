@@ -82,8 +82,9 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
+            if (i + 1 >= argc) {
                 throw UsageError{a + " needs a value"};
+            }
             return argv[++i];
         };
         if (a == "-h" || a == "--help") {
@@ -95,8 +96,9 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--to") {
             const std::string to = value();
             const std::size_t colon = to.rfind(':');
-            if (colon == std::string::npos || colon == 0)
+            if (colon == std::string::npos || colon == 0) {
                 throw UsageError{"--to needs HOST:PORT"};
+            }
             o.sketchHost = to.substr(0, colon);
             o.sketchPort = parsePort(to.substr(colon + 1), 1);
         } else if (a == "--bind") {

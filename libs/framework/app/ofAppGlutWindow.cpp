@@ -5,6 +5,7 @@
 #include "ofAppGlutWindow.h"
 
 #include <GL/freeglut.h>
+#include <errno.h>   // Required for: program_invocation_short_name
 #include <unistd.h>  // Required for: usleep()
 
 #include <cstdio>   // Required for: snprintf()
@@ -117,7 +118,9 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
 
     if (windowMode != OF_GAME_MODE) {
         glutInitWindowSize(w, h);
-        glutCreateWindow("");
+        // Named after the program until the sketch names it (ofSetWindowTitle):
+        // a task bar or window list then tells sketches apart.
+        glutCreateWindow(program_invocation_short_name);
         ofSetupGraphicDefaults();
         requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
         requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);

@@ -8,6 +8,7 @@
 #include "ofAppGlutWindowState.h"
 #include "ofBaseApp.h"
 #include "ofEvents.h"
+#include "ofInputState.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr int kSpecialKeyFlag = 0x100;
 
 // Each key callback passes its own record, which lives for the whole run.
 void deliverKeyPressed(int code, ofKeyEventArgs& args) {
+    ofNoteKeyPressed(code);
     if (ofAppPtr != nullptr) {
         ofAppPtr->keyPressed(code);
     }
@@ -24,6 +26,7 @@ void deliverKeyPressed(int code, ofKeyEventArgs& args) {
 }
 
 void deliverKeyReleased(int code, ofKeyEventArgs& args) {
+    ofNoteKeyReleased(code);
     if (ofAppPtr != nullptr) {
         ofAppPtr->keyReleased(code);
     }
@@ -31,9 +34,10 @@ void deliverKeyReleased(int code, ofKeyEventArgs& args) {
     ofNotifyEvent(ofEvents.keyReleased, args);
 }
 
-// Writes the pointer into the application just before its handler runs;
-// false when there is no application.
+// Writes the pointer into the input state and the application just before
+// its handler runs; false when there is no application.
 bool writePointer(int x, int y) {
+    ofNoteMousePosition(x, y);
     if (ofAppPtr == nullptr) {
         return false;
     }

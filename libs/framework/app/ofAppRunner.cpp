@@ -66,3 +66,35 @@ float ofGetFrameRate() { return window->getFrameRate(); }
 double ofGetLastFrameTime() { return window->getLastFrameTime(); }
 
 void ofSetFrameRate(float fps) { window->setFrameRate(fps); }
+
+// The window calls below may come before ofSetupOpenGL (from main, say):
+// with no window yet there is nothing to change.
+void ofSetWindowTitle(const std::string& title) {
+    if (window != nullptr) {
+        window->setWindowTitle(title);
+    }
+}
+
+void ofSetFullscreen(bool fullscreen) {
+    if (window != nullptr) {
+        window->setFullscreen(fullscreen);
+    }
+}
+
+void ofToggleFullscreen() {
+    if (window != nullptr) {
+        window->toggleFullscreen();
+    }
+}
+
+void ofHideCursor() {
+    if (window != nullptr) {
+        window->hideCursor();
+    }
+}
+
+void ofShowCursor() {
+    if (window != nullptr) {
+        window->showCursor();
+    }
+}

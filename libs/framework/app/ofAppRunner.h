@@ -3,6 +3,8 @@
 /// and shuts everything down at process exit.
 #pragma once
 
+#include <string>
+
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 
@@ -39,3 +41,17 @@ double ofGetLastFrameTime();
 /// made up for: the cap is a most, not a promise. Call it in setup() or any
 /// time after ofSetupOpenGL.
 void ofSetFrameRate(float fps);
+
+/// Sets the text of the window's title bar; the program's name until set.
+/// The headless window has no title bar and ignores it.
+void ofSetWindowTitle(const std::string& title);
+/// Switches the window to cover the whole screen (true) or back to its
+/// windowed size and place (false), from the next frame on. Ignored in game
+/// mode and by the headless window.
+void ofSetFullscreen(bool fullscreen);
+/// Switches between full screen and a window, as ofSetFullscreen.
+void ofToggleFullscreen();
+/// Hides the mouse pointer while it is over the window.
+void ofHideCursor();
+/// Shows the mouse pointer again (the default).
+void ofShowCursor();

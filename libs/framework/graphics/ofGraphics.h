@@ -8,22 +8,9 @@
 
 #include <string>
 
+#include "ofColor.h"
 #include "ofPrimitives.h"  // Required for: ofRectMode; and the shapes, for particles.h
 #include "ofTransform.h"   // ofPushMatrix, ofTranslate, ofRotate, ofScale, for particles.h
-
-/// A colour on the 0-255 scale.
-class ofColor {
-public:
-    /// Opaque white unless given.
-    ofColor(float red = 255.0f, float green = 255.0f, float blue = 255.0f, float alpha = 255.0f)
-        : r(red), g(green), b(blue), a(alpha) {}
-    virtual ~ofColor() = default;
-
-    float r;  ///< red, 0-255
-    float g;  ///< green, 0-255
-    float b;  ///< blue, 0-255
-    float a;  ///< alpha, 0 (clear) to 255 (opaque)
-};
 
 /// How what is drawn combines with the pixels already there.
 enum ofBlendMode {
@@ -55,17 +42,6 @@ public:
     ofRectMode rectMode = OF_RECTMODE_CORNER;       ///< ofSetRectMode
     ofBlendMode blendMode = OF_BLENDMODE_DISABLED;  ///< ofEnableBlendMode
 };
-
-/// Smoothing asked for (ofEnableSmoothing); applies to outlines only.
-extern bool bSmoothHinted;
-/// The window clears to the background colour before every draw (true).
-extern bool bBakgroundAuto;
-/// The winding rule filled shapes are tessellated with (GLU_TESS_WINDING_ODD).
-extern int polyMode;
-/// Points per curve segment between two ofCurveVertex points (20).
-extern int curveResolution;
-/// The drawing state as the setters left it.
-extern ofStyle currentStyle;
 
 // --- state and screen ---------------------------------------------------
 /// True when the window clears the background before each draw (the default).

@@ -1,6 +1,7 @@
 // The sound library's shutdown hook; nothing starts the library on this platform.
 #include "ofSoundPlayer.h"
 
+// The sound library has been started. Module state of this file alone.
 bool bFmodInitialized = false;
 
 namespace {

@@ -4,7 +4,18 @@
 
 #include <vector>
 
-#include "ofGraphics.h"  // Required for: bSmoothHinted, ofStyle
+#include "ofGraphics.h"  // Required for: ofStyle
+
+// Smoothing asked for (ofEnableSmoothing); applies to outlines only.
+extern bool bSmoothHinted;
+// The window clears to the background colour before every draw (true).
+extern bool bBakgroundAuto;
+// The winding rule filled shapes are tessellated with (GLU_TESS_WINDING_ODD).
+extern int polyMode;
+// Points per curve segment between two ofCurveVertex points (20).
+extern int curveResolution;
+// The drawing state as the setters left it.
+extern ofStyle currentStyle;
 
 // A history list of styles; nothing adds to it or reads it yet.
 extern std::vector<ofStyle> styleHistory;

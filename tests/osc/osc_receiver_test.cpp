@@ -39,8 +39,9 @@ int setupOnFreePort(ofxOscReceiver& receiver) {
             receiver.setup(port);
             return port;
         } catch (const std::runtime_error&) {
-            if (attempt == kBindAttempts)
+            if (attempt == kBindAttempts) {
                 throw;
+            }
         }
     }
 }
@@ -57,8 +58,9 @@ std::set<int> openDescriptors() {
     if (DIR* dir = opendir("/proc/self/fd")) {
         while (dirent* entry = readdir(dir)) {
             int fd = std::atoi(entry->d_name);
-            if (entry->d_name[0] != '.' && fd != dirfd(dir))
+            if (entry->d_name[0] != '.' && fd != dirfd(dir)) {
                 fds.insert(fd);
+            }
         }
         closedir(dir);
     }
@@ -79,8 +81,9 @@ TEST(OscReceiver, ThreeFloatsArriveWithTheSender) {
     ASSERT_TRUE(receiver.getNextMessage(&m));
     EXPECT_EQ(m.getAddress(), "/msaremote/accelerometer");
     ASSERT_EQ(m.getNumArgs(), 3);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(m.getArgType(i), ofxOscTypeFloat);
+    }
     EXPECT_EQ(m.getArgAsFloat(0), 0.1f);
     EXPECT_EQ(m.getArgAsFloat(1), -0.2f);
     EXPECT_EQ(m.getArgAsFloat(2), 0.98f);
@@ -275,12 +278,15 @@ TEST(OscReceiver, FailingRunLoopStillLetsShutdownReturn) {
     int pipeWriteFd = -1;
     for (int fd : openDescriptors()) {
         struct stat st;
-        if (before.count(fd) || fstat(fd, &st) != 0)
+        if (before.count(fd) || fstat(fd, &st) != 0) {
             continue;
-        if (S_ISSOCK(st.st_mode))
+        }
+        if (S_ISSOCK(st.st_mode)) {
             socketFd = fd;
-        if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY)
+        }
+        if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
             pipeWriteFd = fd;
+        }
     }
     ASSERT_GE(socketFd, 0);
     ASSERT_GE(pipeWriteFd, 0);
@@ -312,8 +318,9 @@ TEST(OscReceiver, AFloodOfBadDatagramsWritesOneLineASecondAndThenTheirCount) {
     LoopbackSender sender(setupOnFreePort(receiver));
     StderrPipe err;
     constexpr int kFlood = 100;  // fits the socket's buffer: none is lost
-    for (int i = 0; i < kFlood; ++i)
+    for (int i = 0; i < kFlood; ++i) {
         sender.send(kHugeBundleElement);
+    }
     ASSERT_TRUE(sendUntilQueued(sender, receiver, oscMessage("/good")));
     std::string text = err.read();
     EXPECT_EQ(lineCount(text), 1) << text;
@@ -337,8 +344,9 @@ TEST(OscReceiver, WithStandardErrorStuckMessagesStillArriveAndShutdownKeepsItsPr
     LoopbackSender sender(setupOnFreePort(*receiver));
     StderrPipe err;
     err.fill();
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 2000; ++i) {
         sender.send(kHugeBundleElement);
+    }
     ASSERT_TRUE(sendUntilQueued(sender, *receiver, oscMessage("/still", 1)))
         << "the listener is stuck on standard error";
     ofxOscMessage m;
@@ -358,8 +366,9 @@ TEST(OscReceiver, AFullQueueDropsItsOldestPacketsWholeForANewOneAndSaysSo) {
     auto numbered = [](int first, int count) {
         OscPacket packet;
         packet << osc::BeginBundleImmediate;
-        for (int i = first; i < first + count; ++i)
+        for (int i = first; i < first + count; ++i) {
             packet << osc::BeginMessage("/n") << i << osc::EndMessage;
+        }
         packet << osc::EndBundle;
         return packet.bytes();
     };

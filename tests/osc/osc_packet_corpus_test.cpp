@@ -31,8 +31,9 @@ constexpr int kWordSize = 4;
 // table reads like a hex dump with a column per word.
 std::string words(std::initializer_list<const char*> list) {
     std::string out;
-    for (const char* w : list)
+    for (const char* w : list) {
         out.append(w, kWordSize);
+    }
     return out;
 }
 
@@ -158,8 +159,9 @@ TEST(OscPacketIntake, CheckedInCorpusReplaysSafely) {
     if (DIR* dir = opendir(OSC_CORPUS_DIR)) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0)
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0) {
                 files.push_back(name);
+            }
         }
         closedir(dir);
     }

@@ -22,8 +22,9 @@ std::string notLine(const std::string& accessor, const std::string& what, int i)
 }
 std::string times(int n, const std::string& s) {
     std::string out;
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
         out += s;
+    }
     return out;
 }
 

@@ -12,8 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GuardedBytes guarded(reinterpret_cast<const char*>(data), size);
     ofxOscDecodedPacket packet = ofxOscDecodePacket(guarded.data(), guarded.size(), "127.0.0.1", 5000);
-    if ((packet.fault == nullptr) != (packet.status == ofxOscDecodeStatus::Decoded))
+    if ((packet.fault == nullptr) != (packet.status == ofxOscDecodeStatus::Decoded)) {
         __builtin_trap();
+    }
 
     for (const auto& m : packet.messages) {
         std::size_t touched = m->getAddress().size();
@@ -25,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 default: __builtin_trap();  // the model holds nothing else
             }
         }
-        if (m->getRemoteHost() != "127.0.0.1" || m->getRemotePort() != 5000)
+        if (m->getRemoteHost() != "127.0.0.1" || m->getRemotePort() != 5000) {
             __builtin_trap();
+        }
         (void)touched;
     }
     return 0;

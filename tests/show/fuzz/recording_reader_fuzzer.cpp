@@ -39,19 +39,22 @@ void readAndPlay(std::vector<std::uint8_t> bytes) {
     show::Recording recording;
     show::ReadFault fault;
     if (!recording.parse(std::move(bytes), &fault)) {
-        if (fault.what.empty() || fault.offset > size)
+        if (fault.what.empty() || fault.offset > size) {
             __builtin_trap();
+        }
         return;
     }
-    if (recording.frameCount() == 0 || recording.cutOffset() > size)
+    if (recording.frameCount() == 0 || recording.cutOffset() > size) {
         __builtin_trap();
+    }
     for (std::size_t i = 0; i < recording.frameCount(); ++i) {
         int updates = 0;
         for (const show::Event& e : recording.frame(i)) {
             updates += e.kind == show::RecordKind::Update ? 1 : 0;
         }
-        if (updates != 1)
+        if (updates != 1) {
             __builtin_trap();
+        }
     }
 }
 
