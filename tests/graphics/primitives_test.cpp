@@ -12,6 +12,8 @@
 
 #include "GlDrawingTest.h"
 #include "GlTestContext.h"
+#include "ofBaseApp.h"
+#include "ofFrameDisplay.h"
 #include "ofGraphics.h"
 
 namespace {
@@ -422,6 +424,24 @@ TEST_F(PrimitivesTest, SmoothingSoftensOutlinesAndLinesButNotFills) {
         EXPECT_EQ(softPixels() > 0, c.soft);
         EXPECT_EQ(attribDepth(), 0);
     }
+}
+
+// A sketch's last shapes wait for a state change that never comes: the
+// frame itself must draw them before the buffers are swapped.
+class LastShapesApp : public ofBaseApp {
+public:
+    void draw() override {
+        ofSetColor(255, 255, 255);
+        ofRect(10, 10, 100, 50);
+    }
+};
+
+TEST_F(PrimitivesTest, AFrameDrawsTheShapesItsSketchLeftWaiting) {
+    LastShapesApp app;
+    ofBackground(0, 0, 0);
+    ofDisplayFrame(&app, gltest::kWidth, gltest::kHeight, 10, 10, true);
+    EXPECT_EQ(countAll(kWhite), 100 * 50);
+    EXPECT_EQ(gltest::countPixels(10, 10, 110, 60, kWhite), 100 * 50);
 }
 
 }  // namespace

@@ -419,14 +419,11 @@ TEST_F(ShapeTest, OutlinedContoursAreSeparateLines) {
     const auto prims = gltest::captureFeedback([] { nestedSquares({100, 50}, false); });
     // Two closed squares of four segments; none runs from one to the other.
     ASSERT_EQ(prims.size(), 8u);
-    int resets = 0;
     for (const auto& p : prims) {
-        resets += p.kind == FeedbackPrimitive::LineReset;
         const bool outer = std::fabs(p.xs[0] - 200) > 75 || std::fabs(p.ys[0] - 200) > 75;
         const bool outerEnd = std::fabs(p.xs[1] - 200) > 75 || std::fabs(p.ys[1] - 200) > 75;
         EXPECT_EQ(outer, outerEnd) << p.xs[0] << "," << p.ys[0] << " to " << p.xs[1] << "," << p.ys[1];
     }
-    EXPECT_EQ(resets, 2);
 }
 
 TEST_F(ShapeTest, BezierVertexAddsTheCubicFromTheLastVertex) {

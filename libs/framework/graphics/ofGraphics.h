@@ -34,7 +34,7 @@ public:
     int polyMode = 100130;                          ///< GLU_TESS_WINDING_ODD
     int spareInt = 0;                               ///< reserved
     bool bFill = true;                              ///< shapes are filled (true) or outlined
-    bool bBlending = false;                         ///< alpha blending is on
+    bool bBlending = false;                         ///< blending is on (blendMode is not disabled)
     bool bSmoothing = false;                        ///< smoothing was asked for
     int circleResolution = 20;                      ///< circles set up their own 22 on first use
     float spareFloat = 1.0f;                        ///< reserved
@@ -66,7 +66,7 @@ void ofSetLineWidth(float width);
 /// opaque. White by default.
 void ofSetColor(int r, int g, int b);
 /// Colour with alpha (0 clear to 255 opaque). Alpha shows where the sketch
-/// turns GL blending on (glEnable(GL_BLEND)); smoothed outlines blend anyway.
+/// turns blending on (ofEnableAlphaBlending); smoothed outlines blend anyway.
 void ofSetColor(int r, int g, int b, int a);
 
 /// Colour for what is drawn next, with its alpha; each channel is clamped to
@@ -103,7 +103,8 @@ void ofPopStyle();
 constexpr int kMaxStyleDepth = 256;
 
 /// Pushes the colour-buffer and enable attributes, turns on line smoothing and
-/// alpha blending. Paired with glPopAttrib by its callers.
+/// blending (by alpha, unless ofEnableBlendMode chose a mode). Paired with
+/// glPopAttrib by its callers.
 void startSmoothing();
 
 /// Sets the drawing state to its defaults; the window calls it once when made.
