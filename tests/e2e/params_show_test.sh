@@ -65,7 +65,7 @@ kill "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=""
 mkdir "$E2E_TMP/render"
-env -u DISPLAY "$PARTICLES" --render "$SHOW" --out "$E2E_TMP/render/%06d.png" >/dev/null 2>"$E2E_TMP/render.err" ||
+env -u DISPLAY "$PARTICLES" --render "$SHOW" --every-frame --out "$E2E_TMP/render/%06d.png" >/dev/null 2>"$E2E_TMP/render.err" ||
     fail "the render failed: $(cat "$E2E_TMP/render.err")"
 
 live_count=$(ls "$E2E_TMP/live" | wc -l)

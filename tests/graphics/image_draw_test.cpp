@@ -11,6 +11,7 @@
 #include "GlTestContext.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
+#include "ofPrimitives.h"
 
 namespace {
 
@@ -176,6 +177,21 @@ TEST_F(ImageDrawTest, AnEmptyOrClearedImageDrawsNothing) {
     image.clear();
     image.draw(100, 100);
     EXPECT_EQ(gltest::countPixels(0, 0, 200, 200, Rgb{0, 0, 0}), 200 * 200 - 15);
+}
+
+// Rectangles wait in the batch; an image called after them must still land
+// on top of them, as the calls were made.
+TEST_F(ImageDrawTest, ShapesCalledBeforeAnImageLieUnderIt) {
+    ofImage image = distinctPixels();
+    ofFill();
+    ofSetColor(255, 0, 0);
+    ofRect(5, 15, 20, 15);
+    ofSetColor(255, 255, 255);
+    image.draw(10, 20);
+    ofFlushDrawing();
+    EXPECT_EQ(readPixel(10, 20), (Rgb{10, 20, 200}));
+    EXPECT_EQ(readPixel(14, 22), (Rgb{170, 160, 200}));
+    EXPECT_EQ(readPixel(6, 16), (Rgb{255, 0, 0})) << "the rectangle outside the picture";
 }
 
 }  // namespace

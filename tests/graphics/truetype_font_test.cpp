@@ -20,6 +20,7 @@
 #include "GlTestContext.h"
 #include "ofGraphics.h"
 #include "ofMediaFile.h"
+#include "ofPrimitives.h"
 #include "ofTrueTypeFont.h"
 
 namespace {
@@ -212,6 +213,27 @@ TEST_F(TrueTypeFontTest, DrawnInTheCurrentColourThroughTheBlendState) {
         }
     }
     EXPECT_EQ(added, fullRed);
+}
+
+// A rectangle waits in the batch; text called after it must land on top.
+TEST_F(TrueTypeFontTest, ShapesCalledBeforeTextLieUnderIt) {
+    gltest::beginFrame();
+    font.drawString("H", 100, 200);
+    const InkBox h = inkBox();
+    gltest::beginFrame();
+    ofFill();
+    ofSetColor(0, 0, 255);
+    ofRect(50, 100, 200, 150);
+    ofSetColor(255, 0, 0);
+    font.drawString("H", 100, 200);
+    ofFlushDrawing();
+    int fullRed = 0;
+    for (int y = h.top; y <= h.bottom; ++y) {
+        for (int x = h.left; x <= h.right; ++x) {
+            fullRed += readPixel(x, y) == Rgb{255, 0, 0} ? 1 : 0;
+        }
+    }
+    EXPECT_GT(fullRed, 50) << "the stems are red over the blue rectangle";
 }
 
 TEST_F(TrueTypeFontTest, AFullAtlasDrawsNotdefAndSaysSoOnce) {

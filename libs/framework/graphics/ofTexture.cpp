@@ -1,6 +1,7 @@
 // One GL texture per object: uploads with the caller's pixel-store state
 // saved and put back, and a rectangle drawn from one small vertex array.
 #include "ofTexture.h"
+#include "ofPrimitives.h"  // Required for: ofFlushDrawing()
 
 #include <GL/gl.h>
 
@@ -90,6 +91,8 @@ void ofTexture::draw(float x, float y, float w, float h) const {
     if (id == 0) {
         return;
     }
+    // Shapes waiting in the batch were called first, so they go under.
+    ofFlushDrawing();
     // Corners clockwise from the top left; texture row 0 is the picture's top.
     const GLfloat corners[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
     static const GLfloat texCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};

@@ -6,6 +6,7 @@
 
 #include "ofGlyphAtlas.h"
 #include "ofMediaFile.h"
+#include "ofPrimitives.h"  // Required for: ofFlushDrawing()
 
 struct ofTrueTypeFont::DrawBuffers {
     ofTexture texture;
@@ -83,6 +84,8 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
     if (b.quads.empty() || b.textureFailed) {
         return;
     }
+    // Shapes waiting in the batch were called first, so they go under.
+    ofFlushDrawing();
     const float sScale = 1.0f / static_cast<float>(ofGlyphAtlas::kAtlasWidth);
     const float tScale = 1.0f / static_cast<float>(atlas->height());
     b.vertices.clear();
