@@ -25,7 +25,10 @@ def padded(text):
 def message(address, tags, *args):
     out = padded(address) + padded("," + tags)
     for tag, value in zip(tags, args):
-        out += padded(value) if tag == "s" else struct.pack(">i" if tag == "i" else ">f", value)
+        if tag == "s":
+            out += padded(value)
+        else:
+            out += struct.pack({"i": ">i", "f": ">f", "r": ">I"}[tag], value)
     return out
 
 

@@ -74,7 +74,7 @@ TEST(OscQueryParameters, JsonValuesOfTheWrongShapeAreNotValues) {
         {json::array({1.5}), ofParameterType::Int, false},
         {json::array({"#00ff00ff"}), ofParameterType::Color, true},
         {json::array({"#00ff00"}), ofParameterType::Color, false},
-        {json::array({1}), ofParameterType::Bool, false},
+        {json::array({1}), ofParameterType::Boolean, false},
         {json::array({1.0, 2.0}), ofParameterType::Float, false},
         {json::array(), ofParameterType::String, false},
         {json(1.5), ofParameterType::Float, false},

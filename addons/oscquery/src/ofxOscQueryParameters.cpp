@@ -31,7 +31,7 @@ char ofxOscQueryTypeTag(ofParameterType type) {
     switch (type) {
         case ofParameterType::Float: return 'f';
         case ofParameterType::Int: return 'i';
-        case ofParameterType::Bool: return 'T';
+        case ofParameterType::Boolean: return 'T';
         case ofParameterType::Color: return 'r';
         case ofParameterType::String: break;
     }
@@ -73,7 +73,7 @@ bool ofxOscQueryValueFromJson(const nlohmann::json& value, ofParameterType type,
             }
             out = item.get<int>();
             return true;
-        case ofParameterType::Bool:
+        case ofParameterType::Boolean:
             if (!item.is_boolean()) {
                 return false;
             }
