@@ -9,7 +9,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/lib.sh"
 PARTICLES=$1
 free_port() {
-    python3 -c 'import socket, sys; s = socket.socket(getattr(socket, sys.argv[1])); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' "$1"
+    python3 -c 'import socket, sys; s = socket.socket(socket.AF_INET, getattr(socket, sys.argv[1])); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' "$1"
 }
 # No system bus: the advertiser says so in one line, and the server serves
 # the same; the machine's own daemon is left out of the test.

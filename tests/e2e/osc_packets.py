@@ -7,6 +7,8 @@ usage: osc_packets.py burst <messages> <per-bundle>   TUIO set messages in bundl
        osc_packets.py readings <count>               accelerometer readings 0 0 0, each echoed
        osc_packets.py garbage <count>                3-byte datagrams, each malformed
        osc_packets.py message <address> <tags> <values...>  one message; tags of i, f and s
+
+Imported, message() builds messages with r (a colour, RRGGBBAA) too.
 """
 import os
 import socket
@@ -69,4 +71,5 @@ def main():
         sys.exit(__doc__)
 
 
-main()
+if __name__ == "__main__":
+    main()
