@@ -113,6 +113,7 @@ std::function<std::string(const std::string&, SketchOptions&)> flag(bool SketchO
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules = {
         {"--port", true, wholeInto(&SketchOptions::port, 1, 65535, "takes a UDP port")},
+        {"--oscquery-port", true, wholeInto(&SketchOptions::oscQueryPort, 0, 65535, "takes a TCP port")},
         {"--trail-limit", true,
          wholeInto(&SketchOptions::trailLimit, 1, kMaxTrailLimit, "takes a number of trail points")},
         {"--clear-after-idle", true,
@@ -211,6 +212,9 @@ std::string checkCombination(const SketchOptions& o, const std::vector<std::stri
     if (!o.presetPath.empty() && (!o.replayPath.empty() || !o.renderPath.empty())) {
         return "--preset goes with live play: a recording holds its own parameter changes";
     }
+    if (was("--oscquery-port") && (!o.replayPath.empty() || !o.renderPath.empty())) {
+        return "--oscquery-port goes with live play: a recording holds its own parameter changes";
+    }
     if (o.installation && (!o.replayPath.empty() || !o.renderPath.empty())) {
         return "--installation plays live: it cannot replay or render";
     }
@@ -294,6 +298,8 @@ std::string sketchUsage() {
            "With no options it plays full screen and listens for OSC on UDP port 12345.\n"
            "\n"
            "  --port N                 listen for OSC on UDP port N (default 12345)\n"
+           "  --oscquery-port N        serve the parameters to OSCQuery controllers on TCP port N\n"
+           "                           (default 12346; 0: off; see docs/parameters.md)\n"
            "  --trail-limit N          keep at most N trail points; the oldest go first (default: no limit)\n"
            "  --clear-after-idle SECS  clear the scene, as a press does, after SECS with no input (default: never)\n"
            "  --installation           run as an unattended installation (see docs/installation.md)\n"

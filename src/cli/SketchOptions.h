@@ -16,6 +16,7 @@
 struct SketchOptions {
     static constexpr int kDefaultPort = kSketchOscPort;
     static constexpr double kDefaultRenderFps = 60.0;
+    static constexpr int kDefaultOscQueryPort = 12346;  // where OSCQuery controllers look by default
 
     int port = kDefaultPort;             // UDP port the OSC receiver listens on
     size_t trailLimit = 0;               // trail points kept at most, oldest go first; 0: no limit
@@ -25,6 +26,9 @@ struct SketchOptions {
     bool phoneRemote = false;            // with installation: run phone-remote beside the sketch
     std::string configPath;              // with installation: the settings file; empty: the usual places
     std::string presetPath;              // parameter values to start with, and where the save key writes
+    // Live only: the TCP port the parameters are served on to controllers
+    // that speak OSCQuery; 0: not served.
+    int oscQueryPort = kDefaultOscQueryPort;
 
     std::string recordPath;  // write what shapes the scene to this file while playing
     std::string replayPath;  // show a recording in the window instead of live input

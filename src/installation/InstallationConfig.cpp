@@ -18,7 +18,8 @@ namespace {
 
 // The settings a file may hold; the recording options are the command
 // line's alone.
-const char* const kFileKeys[] = {"port", "trail-limit", "clear-after-idle", "monitor", "phone-remote", "preset"};
+const char* const kFileKeys[] = {"port",    "oscquery-port", "trail-limit", "clear-after-idle",
+                                 "monitor", "phone-remote",  "preset"};
 
 // A bounded line keeps a stray binary file from costing more than its size.
 constexpr size_t kMaxLineLength = 4096;

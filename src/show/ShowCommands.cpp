@@ -233,6 +233,9 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     }
     std::unique_ptr<testApp> sketch = configuredSketch(options);
     sketch->preset = std::move(preset);
+    if (options.replayPath.empty()) {
+        sketch->oscQueryPort = options.oscQueryPort;  // a replay's changes are the recording's alone
+    }
     if (!options.presetPath.empty()) {
         sketch->presetSavePath = options.presetPath;  // the save key keeps the tuning where it came from
     }

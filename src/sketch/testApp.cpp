@@ -65,6 +65,10 @@ void testApp::setup() {
     }
     handOverBounds();
     applyPreset();
+    if (!oscFromFeed && oscQueryPort > 0) {
+        // After the preset, so controllers first see the values the show starts with.
+        controllers.start(params.root, oscQueryPort, listening ? oscPort : 0);
+    }
     readoutX = 0;
     readoutY = 0;
     lastInputSeconds = idleClock();

@@ -11,6 +11,7 @@
 #include "ofBaseApp.h"
 #include "ofTypes.h"
 #include "SketchContract.h"
+#include "SketchControllers.h"
 #include "SketchParameters.h"
 #include "ofParameterPreset.h"
 #include "ofxOscReceiver.h"
@@ -104,6 +105,10 @@ public:
     // the two bounds to their parameters (params.installation), whose
     // changes then set them.
     int oscPort = kOscPort;
+    // TCP port setup serves the parameters on to controllers that speak
+    // OSCQuery; 0: none (the default here, so a sketch made in a test opens
+    // no port; the program's own default is the command line's).
+    int oscQueryPort = 0;
     size_t trailLimit = 0;             // trail points kept at most, oldest go first; 0: no limit
     double clearAfterIdleSeconds = 0;  // clear the scene after this long with no input; 0: never
     IdleClock idleClock = steadySeconds;
@@ -152,4 +157,6 @@ private:
     std::function<void(const ofxOscMessage&)> oscObserver;
     std::function<void(const ofValueParameter&)> parameterObserver;
     bool handingOverBounds = false;  // setup is giving the bounds to their parameters
+    // Last, so that it stops before the parameters it serves go.
+    SketchControllers controllers;
 };

@@ -23,6 +23,7 @@ TEST(SketchOptionsTest, NoOptionsIsTheClassicSketch) {
     ASSERT_EQ(parsed.command, SketchCommand::Run);
     const SketchOptions& o = parsed.options;
     EXPECT_EQ(o.port, 12345);
+    EXPECT_EQ(o.oscQueryPort, 12346);  // where controllers look for the parameters
     EXPECT_EQ(o.trailLimit, 0u);
     EXPECT_EQ(o.clearAfterIdleSeconds, 0.0);
     EXPECT_FALSE(o.installation);
@@ -44,6 +45,9 @@ TEST(SketchOptionsTest, ValuesAreStoredWithOrWithoutAnEqualsSign) {
     EXPECT_EQ(o.recordPath, "show.rec");
     EXPECT_EQ(o.saveFramesDir, "out dir");
     EXPECT_EQ(o.saveEvery, 30);
+    // 0 turns the controllers' port off, unlike --port's.
+    EXPECT_EQ(parse({"--oscquery-port=0"}).options.oscQueryPort, 0);
+    EXPECT_EQ(parse({"--oscquery-port", "65535", "--record", "a.rec"}).options.oscQueryPort, 65535);
 
     const ParsedCommandLine render = parse({"--render", "a.rec", "--out", "v.mp4", "--fps", "30", "--scale", "2"});
     ASSERT_EQ(render.command, SketchCommand::Run) << render.error;
@@ -120,6 +124,12 @@ TEST(SketchOptionsTest, BadCommandLinesAreRefusedSayingWhy) {
         {{"--preset", "p.json", "--replay", "a"}, "--preset goes with live play"},
         {{"--preset", "p.json", "--render", "a", "--out", "o.mp4"}, "--preset goes with live play"},
         {{"--preset", ""}, "--preset needs a path"},
+        {{"--oscquery-port", "-1"}, "--oscquery-port takes a TCP port from 0 to 65535 (not \"-1\")"},
+        {{"--oscquery-port", "65536"}, "--oscquery-port takes a TCP port from 0 to 65535"},
+        {{"--oscquery-port", "12a"}, "--oscquery-port takes a TCP port"},
+        {{"--oscquery-port", "1", "--oscquery-port", "2"}, "--oscquery-port is given twice"},
+        {{"--oscquery-port", "0", "--replay", "a"}, "--oscquery-port goes with live play"},
+        {{"--oscquery-port", "9000", "--render", "a", "--out", "o.mp4"}, "--oscquery-port goes with live play"},
     };
     for (const auto& c : cases) {
         std::string line;

@@ -39,11 +39,13 @@ fi
 dpms_before=$(dpms_state)
 
 port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+http_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 mkdir -p "$XDG_CONFIG_HOME/particles"
 cat >"$XDG_CONFIG_HOME/particles/installation.conf" <<CONF
 # as the documentation's example
 port = $port
+oscquery-port = $http_port
 monitor = right
 phone-remote = on
 CONF
@@ -126,6 +128,10 @@ wait_until 10 bash -c "$(declare -f child_args); APP_PID=$APP_PID child_args | g
     fail "phone-remote not running as asked: $(child_args)"
 phone_pid=$(pgrep -P "$APP_PID" | head -1)
 grep -q "NOTIFY_SOCKET" "/proc/$phone_pid/environ" && fail "phone-remote was given the sketch's notify socket"
+
+# --- Controllers find the parameters on the file's port.
+curl -sf --max-time 10 "http://127.0.0.1:$http_port/?HOST_INFO" | grep -q "\"OSC_PORT\":$port" ||
+    fail "the parameters are not served on the file's oscquery-port $http_port"
 
 # --- SIGTERM: status 0, STOPPING=1, everything given back.
 kill -TERM "$APP_PID"

@@ -7,6 +7,8 @@ usage: osc_packets.py burst <messages> <per-bundle>   TUIO set messages in bundl
        osc_packets.py readings <count>               accelerometer readings 0 0 0, each echoed
        osc_packets.py garbage <count>                3-byte datagrams, each malformed
        osc_packets.py message <address> <tags> <values...>  one message; tags of i, f and s
+
+Imported, message() builds messages with r (a colour, RRGGBBAA) too.
 """
 import os
 import socket
@@ -25,7 +27,10 @@ def padded(text):
 def message(address, tags, *args):
     out = padded(address) + padded("," + tags)
     for tag, value in zip(tags, args):
-        out += padded(value) if tag == "s" else struct.pack(">i" if tag == "i" else ">f", value)
+        if tag == "s":
+            out += padded(value)
+        else:
+            out += struct.pack({"i": ">i", "f": ">f", "r": ">I"}[tag], value)
     return out
 
 
@@ -66,4 +71,5 @@ def main():
         sys.exit(__doc__)
 
 
-main()
+if __name__ == "__main__":
+    main()
