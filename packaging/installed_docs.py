@@ -8,7 +8,8 @@ phone remote's README at the same relative places as in the source tree, so
 their links between each other keep working once installed beside the
 examples (installed separately as examples/). A link to anything that is not
 installed (benchmarks, tests, sources) would be dead on a reader's machine:
-it becomes its plain text. STAGE/start.md is the HTML reference's main page:
+it becomes its plain text. STAGE/runtime/installation.md is the installation
+guide as the particles package carries it, alone. STAGE/start.md is the HTML reference's main page:
 the framework guide, then the gallery, then where the examples live
 (EXAMPLES_PLACE), with links rewritten for a page that sits in html/.
 """
@@ -32,9 +33,9 @@ def is_url(target):
     return re.match(r"^[a-z][a-z0-9+.-]*:", target, re.IGNORECASE) is not None
 
 
-def installed(path):
+def installed(path, places=INSTALLED):
     """Whether a source-relative path is among what is installed."""
-    return any(path == p.rstrip("/") or (p.endswith("/") and path.startswith(p)) for p in INSTALLED)
+    return any(path == p.rstrip("/") or (p.endswith("/") and path.startswith(p)) for p in places)
 
 
 def rewrite_links(text, rewrite):
@@ -72,13 +73,13 @@ def unlinked(label, path):
     return "%s (`%s` in the source tree)" % (label, path)
 
 
-def for_installation(document, text):
-    """Links to what is not installed become their text."""
+def for_installation(document, text, places=INSTALLED):
+    """Links to what is not installed (in places) become their text."""
 
     def rewrite(m):
         bang, label, target = m.groups()
         path = source_path(document, target)
-        if is_url(target) or installed(path):
+        if is_url(target) or installed(path, places):
             return m.group(0)
         if path in RENAMED:
             return "%s[%s](%s)" % (bang, label, os.path.relpath(RENAMED[path], os.path.dirname(document) or "."))
@@ -155,6 +156,13 @@ def main(argv):
         "which builds where it is copied to (`cmake -S . -B build && cmake --build build`).\n"
         "These documents are installed beside them, in `%s`.\n" % (examples_place, os.path.dirname(examples_place))
     )
+    # The particles package carries the installation guide alone, flat in
+    # its folder: every link out of it becomes text there.
+    runtime = os.path.join(stage, "runtime")
+    os.makedirs(runtime)
+    with open(os.path.join(runtime, "installation.md"), "w", encoding="utf-8") as f:
+        guide_text = read(root, "docs/installation.md")
+        f.write(for_installation("docs/installation.md", guide_text, ("docs/installation.md",)))
     write(stage, "start.md", "%s\n%s\n%s" % (guide.rstrip() + "\n", gallery.rstrip() + "\n", where))
     return 0
 
