@@ -37,6 +37,7 @@ SOURCE = {
     "docs/shot.png": "",
     "docs/gallery/one.png": "",
     "docs/framework.md": "# Guide\n## One\nSee the [gallery](gallery.md) and [bench](../bench/README.md).\n",
+    "docs/installation.md": "See [the remote](../tools/phone-remote/README.md).\n",
     "docs/gallery.md": "# Gallery\n| ![one](gallery/one.png) | [one](../examples/one/main.cpp) |\n",
 }
 
@@ -77,6 +78,11 @@ class InstalledDocs(unittest.TestCase):
             for picture in ("docs/shot.png", "docs/gallery/one.png"):
                 self.assertTrue(os.path.isfile(os.path.join(stage, picture)), picture)
             self.assertFalse(os.path.exists(os.path.join(stage, "bench")))
+            # The particles package has the installation guide alone.
+            self.assertEqual(
+                read(os.path.join(stage, "runtime/installation.md")),
+                "See the remote (`tools/phone-remote/README.md` in the source tree).\n",
+            )
 
     def test_start_page(self):
         with tempfile.TemporaryDirectory() as source:
