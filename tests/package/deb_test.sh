@@ -108,7 +108,7 @@ python3 "$SRC/tests/docs/check_links.py" "$DOC" >"$E2E_TMP/links.log" || fail "i
 python3 "$SRC/tests/docs/check_links.py" "$RUNTIME/usr/share/doc/particles" >"$E2E_TMP/links.log" ||
     fail "installed links of particles: $(cat "$E2E_TMP/links.log")"
 start=$DOC/html/index.html
-grep -q ">Gallery<" "$start" || fail "the reference's start page has no gallery"
+grep -q "Gallery</h[1-6]>" "$start" || fail "the reference's start page has no gallery"
 grep -q "/usr/share/doc/particles-dev/examples" "$start" || fail "the start page does not say where the examples are"
 grep -q "ofSetFrameRate" "$start" || fail "the start page is not the framework guide"
 pictures=$(grep -o '<img src="[^"]*"' "$start" | sed 's/<img src="//; s/"$//')
