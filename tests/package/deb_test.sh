@@ -113,7 +113,9 @@ grep -q "/usr/share/doc/particles-dev/examples" "$start" || fail "the start page
 grep -q "ofSetFrameRate" "$start" || fail "the start page is not the framework guide"
 pictures=$(grep -o '<img src="[^"]*"' "$start" | sed 's/<img src="//; s/"$//')
 [ "$(wc -l <<<"$pictures")" -ge 8 ] || fail "the start page shows fewer than the gallery's eight pictures: $pictures"
-for target in $pictures $(grep -o 'href="\.\./[^"#]*' "$start" | sed 's/href="//'); do
+# Every link that is not a URL (nor an anchor alone) names an installed file.
+links=$(grep -o 'href="[^"]*"' "$start" | sed 's/^href="//; s/"$//; s/#.*//' | grep -v ':' | grep -v '^$' || true)
+for target in $pictures $links; do
     [ -e "$DOC/html/$target" ] || fail "the start page links $target, which is not installed"
 done
 
