@@ -105,8 +105,12 @@ expect_files "$DEV" usr/share/doc/particles-dev/README.md usr/share/doc/particle
     usr/share/doc/particles-dev/docs/gallery.md usr/share/doc/particles-dev/docs/osc.md \
     usr/share/doc/particles-dev/docs/gallery/truetype.png usr/share/doc/particles-dev/tools/phone-remote/README.md
 python3 "$SRC/tests/docs/check_links.py" "$DOC" >"$E2E_TMP/links.log" || fail "installed links: $(cat "$E2E_TMP/links.log")"
-python3 "$SRC/tests/docs/check_links.py" "$RUNTIME/usr/share/doc/particles" >"$E2E_TMP/links.log" ||
-    fail "installed links of particles: $(cat "$E2E_TMP/links.log")"
+# The particles package carries the installation guide alone.
+guide=$RUNTIME/usr/share/doc/particles/installation.md
+[ -f "$guide" ] || fail "particles lacks its installation guide"
+while read -r target; do
+    [ -e "$(dirname "$guide")/${target%%#*}" ] || fail "the installed installation guide links $target, which is not there"
+done < <(grep -o '](\([^)]*\))' "$guide" | sed 's/^](//; s/)$//' | grep -v -e ':' -e '^#' || true)
 start=$DOC/html/index.html
 grep -q "Gallery</h[1-6]>" "$start" || fail "the reference's start page has no gallery"
 grep -q "/usr/share/doc/particles-dev/examples" "$start" || fail "the start page does not say where the examples are"
