@@ -73,6 +73,56 @@ for page in "$RUNTIME"/usr/share/man/man1/*.1.gz "$DEV"/usr/share/man/man1/*.1.g
     [ ! -s "$E2E_TMP/man.err" ] || fail "man warns about $name: $(cat "$E2E_TMP/man.err")"
     grep -q "^NAME" <<<"$rendered" && grep -q "^ *$name " <<<"$rendered" || fail "the page of $name names no $name"
 done
+# Beyond what --help says: where to look next, the files a program reads,
+# and what its exit status means; dated by the sources' last commit, as
+# help2man writes it, never the epoch.
+if last_commit=$(git -C "$SRC" log -1 --format=%ct 2>/dev/null); then
+    man_date=$(LC_ALL=C date -u -d "@$last_commit" '+%B %Y')
+fi
+for page in "$RUNTIME"/usr/share/man/man1/*.1.gz "$DEV"/usr/share/man/man1/*.1.gz; do
+    name=$(basename "$page" .1.gz)
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+    sections="SEE ALSO|EXIT STATUS"
+    case $name in particles | phone-remote) sections="$sections|FILES" ;; esac
+    IFS='|' read -ra wanted <<<"$sections"
+    for section in "${wanted[@]}"; do
+        grep -qx "$section" <<<"$rendered" || fail "the page of $name has no $section"
+    done
+    footer=$(grep -v '^ *$' <<<"$rendered" | tail -n 1)
+    [[ $footer != *1970* ]] || fail "the page of $name is dated 1970: $footer"
+    [ -z "${man_date:-}" ] || [[ $footer == *"$man_date"* ]] || fail "the page of $name is not dated $man_date: $footer"
+done
+grep -q "phone-remote/cert.pem" <<<"$(man -l "$RUNTIME/usr/share/man/man1/phone-remote.1.gz" 2>/dev/null)" ||
+    fail "the page of phone-remote does not name its certificate"
+grep -q "^ *130, 143" <<<"$(MANWIDTH=80 man -l "$RUNTIME/usr/share/man/man1/particles.1.gz" 2>/dev/null)" ||
+    fail "the page of particles does not explain status 130 and 143"
+
+# The documents README.md links, installed beside the examples, with every
+# relative link resolving there; and the reference opening on a start page
+# with the guide, the gallery's pictures and where the examples are.
+DOC=$DEV/usr/share/doc/particles-dev
+expect_files "$DEV" usr/share/doc/particles-dev/README.md usr/share/doc/particles-dev/docs/framework.md \
+    usr/share/doc/particles-dev/docs/gallery.md usr/share/doc/particles-dev/docs/osc.md \
+    usr/share/doc/particles-dev/docs/gallery/truetype.png usr/share/doc/particles-dev/tools/phone-remote/README.md
+python3 "$SRC/tests/docs/check_links.py" "$DOC" >"$E2E_TMP/links.log" || fail "installed links: $(cat "$E2E_TMP/links.log")"
+# The particles package carries the installation guide alone.
+guide=$RUNTIME/usr/share/doc/particles/installation.md
+[ -f "$guide" ] || fail "particles lacks its installation guide"
+while read -r target; do
+    [ -e "$(dirname "$guide")/${target%%#*}" ] || fail "the installed installation guide links $target, which is not there"
+done < <(grep -o '](\([^)]*\))' "$guide" | sed 's/^](//; s/)$//' | grep -v -e ':' -e '^#' || true)
+start=$DOC/html/index.html
+grep -q "Gallery</h[1-6]>" "$start" || fail "the reference's start page has no gallery"
+grep -q "/usr/share/doc/particles-dev/examples" "$start" || fail "the start page does not say where the examples are"
+grep -q "ofSetFrameRate" "$start" || fail "the start page is not the framework guide"
+pictures=$(grep -o '<img src="[^"]*"' "$start" | sed 's/<img src="//; s/"$//')
+[ "$(wc -l <<<"$pictures")" -ge 8 ] || fail "the start page shows fewer than the gallery's eight pictures: $pictures"
+# Every link that is not a URL (nor an anchor alone) names an installed file.
+links=$(grep -o 'href="[^"]*"' "$start" | sed 's/^href="//; s/"$//; s/#.*//' | grep -v ':' | grep -v '^$' || true)
+for target in $pictures $links; do
+    [ -e "$DOC/html/$target" ] || fail "the start page links $target, which is not installed"
+done
+
 # The licence, in Debian's machine-readable form.
 for package in "$RUNTIME" "$DEV"; do
     grep -qx "License: Expat" "$package/usr/share/doc/$(basename "$package" | sed 's/^runtime$/particles/; s/^dev$/particles-dev/')/copyright" ||
