@@ -54,7 +54,10 @@ start_xvfb() {
     for attempt in 1 2 3; do
         rm -f "$fifo"
         mkfifo "$fifo"
-        Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp "${@:2}" 3>"$fifo" >/dev/null 2>&1 &
+        # -noreset: the check below is the server's only client, and an Xvfb
+        # resets when its last client leaves; a program connecting during that
+        # reset finds no display.
+        Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset "${@:2}" 3>"$fifo" >/dev/null 2>&1 &
         XVFB_PID=$!
         read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
         export DISPLAY=":$display"
