@@ -218,7 +218,9 @@ free_udp_port() {
 
 # record_show <particles> <osc-play> <file>: a short show recorded on a
 # private Xvfb (a mouse drag, then an OSC circle on a port of its own), the
-# Xvfb gone afterwards so that what follows runs with no display.
+# Xvfb gone afterwards so that what follows runs with no display. osc-play
+# paces the circle in real time, so the show lasts at least its 1.5 s
+# however fast the machine draws.
 record_show() {
     local port
     port=$(free_udp_port)
@@ -226,7 +228,7 @@ record_show() {
     start_app "$1" --record "$3" --port "$port"
     await_sketch
     drag_across
-    "$2" --port "$port" circle 0.5 0.4 0.15 0.5 >/dev/null || fail "osc-play circle failed"
+    "$2" --port "$port" circle 0.5 0.4 0.15 1.5 >/dev/null || fail "osc-play circle failed"
     escape_ends_within 5
     kill "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true

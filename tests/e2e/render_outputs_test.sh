@@ -106,11 +106,14 @@ wait_until 60 test -e "$E2E_TMP/term-frames/frame-000002.png" || fail "the rende
 kill -TERM "$APP_PID"
 render_exit
 [ "$status" = "143" ] || fail "SIGTERM ended the render with status $status"
-grep -q "^particles: terminated: $E2E_TMP/term/show.mp4 holds the first [0-9]* of [0-9]* frames" "$E2E_TMP/app.err" ||
-    fail "no line for the terminated render: $(cat "$E2E_TMP/app.err")"
+said=$(sed -n "s|^particles: terminated: $E2E_TMP/term/show.mp4 holds the first \([0-9]*\) of [0-9]* frames.*|\1|p" \
+    "$E2E_TMP/app.err")
+[ -n "$said" ] || fail "no line for the terminated render: $(cat "$E2E_TMP/app.err")"
+# Three recorded frames were drawn, so at least the first video frame was
+# encoded; the file holds exactly what the line says.
 kept=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 \
     "$E2E_TMP/term/show.mp4")
-[ "$kept" -ge 3 ] || fail "the terminated render kept $kept frames"
+[ "$kept" -ge 1 ] && [ "$kept" = "$said" ] || fail "the terminated render kept $kept frames and said $said"
 no_partials "$E2E_TMP/term" || fail "SIGTERM left $(ls -A "$E2E_TMP/term")"
 
 # kill -9 leaves the temporary file; the next render to the same --out
