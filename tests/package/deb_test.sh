@@ -83,7 +83,7 @@ for page in "$RUNTIME"/usr/share/man/man1/*.1.gz "$DEV"/usr/share/man/man1/*.1.g
     name=$(basename "$page" .1.gz)
     rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
     sections="SEE ALSO|EXIT STATUS"
-    case $name in particles | phone-remote) sections="$sections|FILES" ;; esac
+    case $name in particles | phone-remote | particles-new-sketch) sections="$sections|FILES" ;; esac
     IFS='|' read -ra wanted <<<"$sections"
     for section in "${wanted[@]}"; do
         grep -qx "$section" <<<"$rendered" || fail "the page of $name has no $section"
@@ -94,6 +94,8 @@ for page in "$RUNTIME"/usr/share/man/man1/*.1.gz "$DEV"/usr/share/man/man1/*.1.g
 done
 grep -q "phone-remote/cert.pem" <<<"$(man -l "$RUNTIME/usr/share/man/man1/phone-remote.1.gz" 2>/dev/null)" ||
     fail "the page of phone-remote does not name its certificate"
+grep -q "/usr/share/particles/sketch-template" <<<"$(man -l "$DEV/usr/share/man/man1/particles-new-sketch.1.gz" 2>/dev/null)" ||
+    fail "the page of particles-new-sketch does not name the template it reads"
 grep -q "^ *130, 143" <<<"$(MANWIDTH=80 man -l "$RUNTIME/usr/share/man/man1/particles.1.gz" 2>/dev/null)" ||
     fail "the page of particles does not explain status 130 and 143"
 
@@ -150,6 +152,9 @@ for program in particles osc-play phone-remote; do
         grep -qx "$owner" <<<"$depends" || fail "$program needs $library from $owner, which is not a dependency"
     done < <(readelf -d "$RUNTIME/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
+# The installed truetype example loads DejaVu Sans from its Debian path.
+dpkg-deb -f "$DEV_DEB" Recommends | grep -qw "fonts-dejavu-core" ||
+    fail "particles-dev does not recommend fonts-dejavu-core, the font of its truetype example"
 for headers in libpoco-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev; do
     dpkg-deb -f "$DEV_DEB" Depends | grep -q "$headers" || fail "particles-dev does not depend on $headers"
 done

@@ -7,6 +7,7 @@
 # - sees a sketch that includes the OSC add-on but links only
 #   Particles::framework stop with a message naming Particles::osc;
 # - copies the installed examples and builds each where it was copied;
+# - builds README.md's own few lines of a draw() as a sketch;
 # - runs the tuio-speed example (particles-osc.h, ofSetFrameRate(30),
 #   ofGetFrameRate, ofxOscSender): liblo's oscdump receives its bundles, and
 #   its frame rate sits near its cap of 30.
@@ -75,6 +76,37 @@ for example in "$EXAMPLES"/*/; do
         { tail -n 30 "$build_log" >&2; fail "the installed example $name does not build where it was copied"; }
     [ -x "$example/build/$name" ] || fail "the example $name built no program called $name"
 done
+
+# README.md's few lines of a draw(), exactly as they stand there, are a
+# sketch that builds against the installed framework.
+README_SKETCH=$E2E_TMP/readme-sketch
+mkdir -p "$README_SKETCH"
+readme_draw=$(awk '/^## Your own sketch/ { section = 1 } section && /^```cpp$/ { inside = 1; next }
+    inside && /^```$/ { exit } inside { print }' "$SRC/README.md")
+[[ "$readme_draw" == "void draw() override {"* ]] ||
+    fail "README.md's \"Your own sketch\" has no C++ block starting with draw(): $readme_draw"
+{
+    echo '#include "particles.h"'
+    echo 'class ReadmeSketch : public ofBaseApp {'
+    echo 'public:'
+    echo "$readme_draw"
+    echo '};'
+    echo 'int main() {'
+    echo '    ofAppGlutWindow window;'
+    echo '    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);'
+    echo '    ofRunApp(new ReadmeSketch);'
+    echo '}'
+} >"$README_SKETCH/main.cpp"
+cat >"$README_SKETCH/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(readme-sketch LANGUAGES CXX)
+find_package(Particles REQUIRED)
+add_executable(readme-sketch main.cpp)
+target_link_libraries(readme-sketch PRIVATE Particles::framework)
+CMAKE
+cmake -S "$README_SKETCH" -B "$README_SKETCH/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
+    cmake --build "$README_SKETCH/build" >>"$build_log" 2>&1 ||
+    { tail -n 30 "$build_log" >&2; fail "README.md's draw() does not build as a sketch: $readme_draw"; }
 
 # tuio-speed: a cursor from osc-play in, bundles out to oscdump.
 oscdump -L "$SEND_PORT" >"$E2E_TMP/dump.txt" 2>"$E2E_TMP/dump.err" &
