@@ -49,16 +49,22 @@ first_frame() { screenshot && [ "$(pixel 900 700)" = "$BACKGROUND" ] && [ "$(cou
 wait_until 120 first_frame || fail "the new sketch showed no first frame: $(pixel 900 700) at (900, 700)"
 escape_ends_within 5
 
+# A sketch of one main.cpp in <dir>, its program <name>, that links the
+# framework alone.
+one_file_sketch() {
+    mkdir -p "$1"
+    cat >"$1/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project($2 LANGUAGES CXX)
+find_package(Particles REQUIRED)
+add_executable($2 main.cpp)
+target_link_libraries($2 PRIVATE Particles::framework)
+CMAKE
+}
+
 # The OSC add-on without its library: the message says what to link.
 WRONG=$E2E_TMP/wrong-link
-mkdir -p "$WRONG"
-cat >"$WRONG/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(wrong-link LANGUAGES CXX)
-find_package(Particles REQUIRED)
-add_executable(wrong-link main.cpp)
-target_link_libraries(wrong-link PRIVATE Particles::framework)
-CMAKE
+one_file_sketch "$WRONG" wrong-link
 printf '#include "particles-osc.h"\nint main() { ofxOscSender sender; return 0; }\n' >"$WRONG/main.cpp"
 if cmake -S "$WRONG" -B "$WRONG/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
     cmake --build "$WRONG/build" >>"$build_log" 2>&1; then
@@ -80,7 +86,7 @@ done
 # README.md's few lines of a draw(), exactly as they stand there, are a
 # sketch that builds against the installed framework.
 README_SKETCH=$E2E_TMP/readme-sketch
-mkdir -p "$README_SKETCH"
+one_file_sketch "$README_SKETCH" readme-sketch
 readme_draw=$(awk '/^## Your own sketch/ { section = 1 } section && /^```cpp$/ { inside = 1; next }
     inside && /^```$/ { exit } inside { print }' "$SRC/README.md")
 [[ "$readme_draw" == "void draw() override {"* ]] ||
@@ -97,13 +103,6 @@ readme_draw=$(awk '/^## Your own sketch/ { section = 1 } section && /^```cpp$/ {
     echo '    ofRunApp(new ReadmeSketch);'
     echo '}'
 } >"$README_SKETCH/main.cpp"
-cat >"$README_SKETCH/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(readme-sketch LANGUAGES CXX)
-find_package(Particles REQUIRED)
-add_executable(readme-sketch main.cpp)
-target_link_libraries(readme-sketch PRIVATE Particles::framework)
-CMAKE
 cmake -S "$README_SKETCH" -B "$README_SKETCH/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
     cmake --build "$README_SKETCH/build" >>"$build_log" 2>&1 ||
     { tail -n 30 "$build_log" >&2; fail "README.md's draw() does not build as a sketch: $readme_draw"; }
