@@ -1,7 +1,8 @@
 /// @file ofxOscQueryLimits.h
 /// Every bound the parameter server puts on what arrives from the network,
 /// side by side, so a reader sees at a glance what a slow, silent or hostile
-/// peer can cost. docs/oscquery.md lists them with their values.
+/// peer can cost. addons/oscquery/README.md (Limits) lists them with their
+/// values.
 #pragma once
 
 #include <chrono>   // Required for: durations of the deadlines
