@@ -16,7 +16,12 @@ struct ofxOscQueryLimits {
 
     /// Threads serving connections; each plain request holds one until it is
     /// answered (at most requestDeadline) and each WebSocket one for its life.
-    int maxThreads = 32;
+    /// At least maxRequests + maxWebSockets, so that every connection the
+    /// door lets in has a thread of its own: one it let in by closing a
+    /// stranger's never waits in Poco's queue behind other strangers that
+    /// hold every thread until their deadline. start() raises a lower value
+    /// to that.
+    int maxThreads = 64;
     /// Connections accepted and waiting for a thread.
     int maxQueued = 32;
     /// Plain requests (not WebSockets) in the house at once, queued or served,

@@ -376,8 +376,9 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
     impl.tree = std::make_unique<ofxOscQueryNamespace>(impl.methods, impl.host);
 
     const ofxOscQueryLimits& limits = impl.limits;
+    const int threads = std::max(limits.maxThreads, static_cast<int>(limits.maxRequests + limits.maxWebSockets));
     impl.params = new Poco::Net::HTTPServerParams;
-    impl.params->setMaxThreads(limits.maxThreads);
+    impl.params->setMaxThreads(threads);
     impl.params->setMaxQueued(limits.maxQueued);
     impl.params->setThreadIdleTime(Poco::Timespan(10, 0));
     // Per read; the door's deadline bounds the whole request.
@@ -388,7 +389,7 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
     impl.params->setServerName(impl.host.name);
     impl.params->setSoftwareVersion("");
 
-    impl.pool = std::make_unique<Poco::ThreadPool>(2, limits.maxThreads + 2);
+    impl.pool = std::make_unique<Poco::ThreadPool>(2, threads + 2);
     impl.server =
         std::make_unique<Poco::Net::TCPServer>(new DoorConnectionFactory(impl), *impl.pool, listener, impl.params);
     impl.server->setConnectionFilter(new DoorFilter(impl));
