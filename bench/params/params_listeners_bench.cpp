@@ -7,6 +7,7 @@
 // process CPU and the main thread's CPU per frame, peak memory) and the
 // values the listeners heard.
 // usage: bench_params_listeners <clients> <changes a second> [frames] [warm-up frames]
+//                               [frames per second, 0: uncapped as the sketch plays]
 #include <Poco/Exception.h>
 
 #include <atomic>
@@ -86,7 +87,8 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_params_listeners <clients> <changes a second> [frames] [warm-up frames]\n");
+        std::fprintf(stderr,
+                     "usage: bench_params_listeners <clients> <changes a second> [frames] [warm-up frames] [fps]\n");
         return 2;
     }
     clients = std::atoi(argv[1]);
@@ -96,6 +98,9 @@ int main(int argc, char** argv) {
     meter = new FrameMeter(warmup, frames);
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    if (argc > 5 && std::atof(argv[5]) > 0) {
+        ofSetFrameRate(static_cast<float>(std::atof(argv[5])));
+    }
     auto* sketch = new ListenedSketch;
     sketch->lastFrame = warmup + frames;
     sketch->oscPort = freeUdpPort();

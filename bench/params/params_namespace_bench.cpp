@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli>(Clock::now() - builtAt).count());
     std::size_t bytes = 0;
     timeGets(server.port(), "/", 10, &bytes);  // warm-up
-    report("GET /", timeGets(server.port(), "/", requests, &bytes), bytes);
-    report("GET one VALUE", timeGets(server.port(), "/param/group0/value0?VALUE", requests, &bytes), bytes);
+    const std::vector<double> whole = timeGets(server.port(), "/", requests, &bytes);
+    report("GET /", whole, bytes);
+    const std::vector<double> one = timeGets(server.port(), "/param/group0/value0?VALUE", requests, &bytes);
+    report("GET one VALUE", one, bytes);
     return 0;
 }
