@@ -366,7 +366,10 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
     Impl& impl = *impl_;
     Poco::Net::ServerSocket listener;
     try {
-        listener.bind(Poco::Net::SocketAddress(bindAddress, static_cast<Poco::UInt16>(port)), true);
+        // SO_REUSEADDR for a restart over connections still in TIME_WAIT, but
+        // not SO_REUSEPORT (Poco sets both by default): a second program on
+        // the port would silently take half of the controllers.
+        listener.bind(Poco::Net::SocketAddress(bindAddress, static_cast<Poco::UInt16>(port)), true, false);
         listener.listen(64);
     } catch (const Poco::Exception& e) {
         error_ = e.displayText();

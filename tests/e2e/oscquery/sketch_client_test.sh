@@ -11,7 +11,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../lib.sh"
 PARTICLES=$1
 [ -d "$HERE/node_modules/oscquery" ] || fail "npm packages missing: (cd $HERE && npm ci)"
-client() { node --experimental-websocket --no-warnings "$HERE/client.mjs" "$@"; }
+source "$HERE/client_lib.sh"
 # No system bus: the sketch says so once and serves all the same.
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$E2E_TMP/no-bus
 free_tcp_port() {
@@ -42,13 +42,7 @@ wait_until 10 screen_pixel_is 512 600 "30,90,60" || fail "the colour set by the 
     fail "the package read back $(client "$HTTP_PORT" value /param/colour/background)"
 
 # A change made over OSC, heard by a listener, and read back by the package.
-rm -f "$E2E_TMP/ready"
-client "$HTTP_PORT" listen /param/trail/jitter "$E2E_TMP/ready" >"$E2E_TMP/heard" &
-LISTENER=$!
-wait_until 10 test -s "$E2E_TMP/ready" || fail "the listener did not start"
-oscsend 127.0.0.1 "$OSC_PORT" /param/trail/jitter f 7.5
-wait "$LISTENER" || fail "the listener heard nothing of the change over OSC"
-[ "$(cat "$E2E_TMP/heard")" = "/param/trail/jitter f 7.5" ] || fail "heard $(cat "$E2E_TMP/heard")"
+heard_over_osc "$HTTP_PORT" "$OSC_PORT" /param/trail/jitter f 7.5
 [ "$(client "$HTTP_PORT" value /param/trail/jitter)" = "7.5" ] ||
     fail "the package read back $(client "$HTTP_PORT" value /param/trail/jitter)"
 escape_ends_within 5
