@@ -20,7 +20,7 @@ for tool in osc-play phone-remote; do
     [ "$out" = "$tool $2" ] || fail "$tool --version prints \"$out\", expected \"$tool $2\""
 done
 start_xvfb
-start_app "$RUNTIME/usr/bin/particles"
+start_live "$RUNTIME/usr/bin/particles"
 wait_until 30 screen_pixel_is 512 600 "255,100,0" || fail "the packaged sketch showed no first frame"
 escape_ends_within 5
 echo "PASS"
