@@ -10,7 +10,9 @@
 #include <unistd.h>      // Required for: close
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 
@@ -61,6 +63,30 @@ private:
 };
 
 }  // namespace
+
+bool httpAnswerWhole(std::string_view answer) {
+    const std::size_t headEnd = answer.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos) {
+        return false;
+    }
+    std::string head(answer.substr(0, headEnd + 2));
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (head.substr(0, 7) != "http/1." || head.substr(8, 5) != " 200 ") {
+        return true;
+    }
+    const std::string field = "\r\ncontent-length:";
+    const std::size_t at = head.find(field);
+    if (at == std::string::npos) {
+        return false;
+    }
+    std::size_t start = at + field.size();
+    while (start < head.size() && head[start] == ' ') {
+        ++start;
+    }
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(head.data() + start, head.data() + head.size(), length);
+    return error == std::errc() && *end == '\r' && answer.size() - (headEnd + 4) >= length;
+}
 
 std::string httpAnswerBody(std::string_view answer, std::string& body) {
     const std::size_t headEnd = answer.find("\r\n\r\n");
@@ -146,7 +172,8 @@ std::string OscQueryPoller::fetch(std::string& answer) {
     if (getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
         return std::strerror(error != 0 ? error : errno);
     }
-    // HTTP/1.0: the answer is the bytes until the server closes, never chunked.
+    // HTTP/1.0: never chunked; the answer ends where its length says, or
+    // where the server closes.
     const std::string request = "GET / HTTP/1.0\r\nHost: " + name_ + "\r\n\r\n";
     std::size_t sent = 0;
     while (sent < request.size()) {
@@ -170,6 +197,9 @@ std::string OscQueryPoller::fetch(std::string& answer) {
             if (answer.size() > PageServerLimits::kMaxNamespaceBytes + kMaxHeadBytes) {
                 return "its namespace is larger than " + std::to_string(PageServerLimits::kMaxNamespaceBytes) +
                        " bytes";
+            }
+            if (httpAnswerWhole(answer)) {
+                return "";
             }
         } else if (errno != EAGAIN && errno != EINTR) {
             return std::strerror(errno);

@@ -22,8 +22,11 @@
 #include "ControlsBoard.h"
 #include "PageServerLimits.h"
 
-// The body of an HTTP answer read whole (the server closed after it), or why
-// there is none: "" when `answer` is a 200 with a body.
+// Whether `answer` is whole without waiting for the server to close: its
+// head is there and it is not a 200, or its body has its Content-Length.
+bool httpAnswerWhole(std::string_view answer);
+// The body of an HTTP answer read whole, or why there is none: "" when
+// `answer` is a 200 with a body.
 std::string httpAnswerBody(std::string_view answer, std::string& body);
 
 class OscQueryPoller {
