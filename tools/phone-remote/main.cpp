@@ -57,7 +57,7 @@ const std::string kUsage =
     "                   where the sketch serves its parameters over OSCQuery, for the\n"
     "                   page's controls (default the host of --to, port " +
     std::to_string(kSketchOscQueryPort) +
-    ")\n"
+    "; off: none)\n"
     "  --bind ADDRESS   local IPv4 address to serve on (default 0.0.0.0, all)\n"
     "  --keep-token     reuse the pairing token of the last start that kept one\n"
     "  -h, --help       show this help and exit\n"
@@ -76,7 +76,7 @@ struct Options {
     std::string sketchHost = kSketchHost;
     int sketchPort = kSketchOscPort;
     std::optional<std::string> oscQueryHost;  // none: the sketch's host
-    int oscQueryPort = kSketchOscQueryPort;
+    int oscQueryPort = kSketchOscQueryPort;   // 0: --oscquery off
     std::string bind = kAnyAddress;
     bool keepToken = false;
 };
@@ -118,7 +118,12 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--to") {
             std::tie(o.sketchHost, o.sketchPort) = parseHostAndPort(a, value());
         } else if (a == "--oscquery") {
-            std::tie(o.oscQueryHost, o.oscQueryPort) = parseHostAndPort(a, value());
+            const std::string where = value();
+            if (where == "off") {
+                o.oscQueryPort = 0;
+            } else {
+                std::tie(o.oscQueryHost, o.oscQueryPort) = parseHostAndPort(a, where);
+            }
         } else if (a == "--bind") {
             o.bind = value();
         } else if (a == "--keep-token") {
@@ -164,10 +169,16 @@ int run(const Options& options) {
 
     UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
     ofLimitedLines log("phone-remote: %ld lines suppressed\n", kLogInterval, kLogBurst);
+    const bool controlsOn = options.oscQueryPort != 0;
     const std::string oscQueryHost = options.oscQueryHost.value_or(options.sketchHost);
-    const unsigned long oscQueryAddress = resolveIpv4Host(oscQueryHost);
+    const unsigned long oscQueryAddress = controlsOn ? resolveIpv4Host(oscQueryHost) : 0;
     const std::string oscQueryName = oscQueryHost + ":" + std::to_string(options.oscQueryPort);
     ControlsBoard controls;
+    if (!controlsOn) {
+        ControlsNamespace off;
+        off.problem = "phone-remote reads none (--oscquery off)";
+        controls.publish(std::move(off));
+    }
     RemoteBridge bridge(sink, &controls);
     int status = 0;
     try {
@@ -179,13 +190,18 @@ int run(const Options& options) {
         }
         PageServer server(serving, bridge, log);
         // After the server, so it ends first: the board wakes the server's loop.
-        OscQueryPoller poller(oscQueryAddress, options.oscQueryPort, oscQueryName, serving.limits, controls);
+        std::optional<OscQueryPoller> poller;
+        if (controlsOn) {
+            poller.emplace(oscQueryAddress, options.oscQueryPort, oscQueryName, serving.limits, controls);
+        }
         const std::string url = "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
         // Ctrl-C is taken only by the sigwait below, so none of these may
         // wait: on a standard output that nobody reads they are lost instead.
         ofWriteLine(STDOUT_FILENO,
                     "sending to the sketch at " + options.sketchHost + ":" + std::to_string(options.sketchPort) + "\n");
-        ofWriteLine(STDOUT_FILENO, "reading its controls from OSCQuery at " + oscQueryName + "\n");
+        if (controlsOn) {
+            ofWriteLine(STDOUT_FILENO, "reading its controls from OSCQuery at " + oscQueryName + "\n");
+        }
         ofWriteLine(STDOUT_FILENO, terminalQr(url, isatty(STDOUT_FILENO) != 0));
         ofWriteLine(STDOUT_FILENO, "open " + url + " on your phone\n");
         if (isLoopbackAddress(phoneAddress)) {
@@ -199,7 +215,9 @@ int run(const Options& options) {
 
         int received = 0;
         sigwait(&signals, &received);
-        poller.stop();
+        if (poller) {
+            poller->stop();
+        }
         server.stop();
     } catch (const std::runtime_error& e) {
         ofWriteLine(STDERR_FILENO, "phone-remote: cannot serve on " + options.bind + " port " +

@@ -2,7 +2,7 @@
 // phones at once, against the real sketch (through phone-remote) and its
 // OSCQuery server.
 //
-// usage: node phone_controls.mjs <page url with token> <scratch dir> <mode> [OSCQuery port]
+// usage: node phone_controls.mjs <page url with token> <scratch dir> <mode> [OSCQuery port | away line]
 //   live   two pages: the controls appear with the namespace's ranges; the
 //          background colour set on page 1 shows on page 2 (and, the caller
 //          checks, on the sketch's screen: it prints "background set" and
@@ -11,13 +11,15 @@
 //          waits for a colour the caller sends over OSC to show on both.
 //   eight  eight pages move eight controls at once; every change reaches the
 //          sketch and every page.
-//   away   no OSCQuery server: the view says so in one line and the touch
-//          view still connects.
+//   away   no OSCQuery server (or none asked for): the view says so in one
+//          line, starting with the fourth argument, and the touch view still
+//          connects.
 // Prints one line per step; exits non-zero on the first failure.
 import { existsSync } from "node:fs";
 import puppeteer from "puppeteer-core";
 
 const [pageUrl, scratch, mode, oscQueryPort] = process.argv.slice(2);
+const awayLine = process.argv[5];
 const DEADLINE_MS = 15000;
 const VIEWPORT = { width: 400, height: 800, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 const JITTER = "/param/trail/jitter";
@@ -150,7 +152,7 @@ async function eight(browser) {
 async function away(browser) {
   const page = await openPhone(browser);
   const note = await pollUntil("the line saying there is no OSCQuery server", () =>
-    page.$eval("#controls-note", (e) => (e.textContent.startsWith("No controls: no OSCQuery server at") ? e.textContent : null)));
+    page.$eval("#controls-note", (e, line) => (e.textContent.startsWith(line) ? e.textContent : null), awayLine));
   if ((await page.$$("#controls input")).length !== 0) fail("controls shown without a server");
   console.log(`controls view: ${note}`);
   await page.click("#view");

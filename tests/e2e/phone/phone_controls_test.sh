@@ -6,7 +6,7 @@
 # pixels and shows on the other page; a slider moves the sketch and the
 # other page; a colour sent over OSC by anyone shows on both; eight pages
 # move eight controls at once; and without an OSCQuery server the view says
-# so while the touch view plays on.
+# so (as with --oscquery off) while the touch view plays on.
 # usage: phone_controls_test.sh <particles> <phone-remote>
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../lib.sh"
@@ -52,9 +52,15 @@ node "$HERE/phone_controls.mjs" "$URL" "$E2E_TMP" eight "$HTTP_PORT" || fail "ei
 wait_until 10 screen_pixel_is 512 600 "240,32,240" || fail "the eighth page's last colour did not show: $(pixel 512 600)"
 stop_remote "after the controls were played"
 
-# No OSCQuery server where phone-remote looks.
+# No OSCQuery server where phone-remote looks, and none asked for.
 start_remote --to "127.0.0.1:$OSC_PORT" --oscquery "127.0.0.1:$(free_port SOCK_STREAM)"
-node "$HERE/phone_controls.mjs" "$URL" "$E2E_TMP" away || fail "the page without an OSCQuery server failed"
+node "$HERE/phone_controls.mjs" "$URL" "$E2E_TMP" away "" "No controls: no OSCQuery server at 127.0.0.1:" ||
+    fail "the page without an OSCQuery server failed"
 stop_remote "without an OSCQuery server"
+start_remote --to "127.0.0.1:$OSC_PORT" --oscquery off
+if grep -q "OSCQuery" "$E2E_TMP/remote.out"; then fail "--oscquery off still reads: $(cat "$E2E_TMP/remote.out")"; fi
+node "$HERE/phone_controls.mjs" "$URL" "$E2E_TMP" away "" "No controls: phone-remote reads none (--oscquery off)." ||
+    fail "the page with --oscquery off failed"
+stop_remote "with --oscquery off"
 app_running || fail "the sketch is not running"
 echo "PASS"
