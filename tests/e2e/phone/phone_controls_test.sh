@@ -12,16 +12,13 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../lib.sh"
 PARTICLES=$1
 PHONE_REMOTE=$2
-free_port() {
-    python3 -c 'import socket, sys; s = socket.socket(socket.AF_INET, getattr(socket, sys.argv[1])); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' "$1"
-}
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$E2E_TMP/no-bus
 
 [ -d "$HERE/node_modules/puppeteer-core" ] || fail "puppeteer-core is missing: run 'npm ci' in $HERE (test.sh does)"
 
 start_xvfb
-OSC_PORT=$(free_port SOCK_DGRAM)
-HTTP_PORT=$(free_port SOCK_STREAM)
+OSC_PORT=$(free_udp_port)
+HTTP_PORT=$(free_tcp_port)
 start_app "$PARTICLES" --port "$OSC_PORT" --oscquery-port "$HTTP_PORT"
 await_sketch
 
@@ -53,7 +50,7 @@ wait_until 10 screen_pixel_is 512 600 "240,32,240" || fail "the eighth page's la
 stop_remote "after the controls were played"
 
 # No OSCQuery server where phone-remote looks, and none asked for.
-start_remote --to "127.0.0.1:$OSC_PORT" --oscquery "127.0.0.1:$(free_port SOCK_STREAM)"
+start_remote --to "127.0.0.1:$OSC_PORT" --oscquery "127.0.0.1:$(free_tcp_port)"
 node "$HERE/phone_controls.mjs" "$URL" "$E2E_TMP" away "" "No controls: no OSCQuery server at 127.0.0.1:" ||
     fail "the page without an OSCQuery server failed"
 stop_remote "without an OSCQuery server"
