@@ -223,6 +223,10 @@ osc_packets() { python3 "$(dirname "${BASH_SOURCE[0]}")/osc_packets.py" "$@"; }
 free_udp_port() {
     python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
+# The same for TCP (an OSCQuery server of its own, a port nobody serves).
+free_tcp_port() {
+    python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_STREAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
 
 # record_show <particles> <osc-play> <file>: a short show recorded on a
 # private Xvfb (a mouse drag, then an OSC circle on a port of its own), the
