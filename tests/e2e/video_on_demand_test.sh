@@ -7,7 +7,8 @@
 # usage: video_on_demand_test.sh <particles>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
-# The library is found as a user's run finds it: beside the program.
+# The library is found as a user's run of a build finds it: on the program's
+# build library path.
 unset PARTICLES_VIDEO_LIBRARY
 
 ffmpeg_mapped() { grep -qE '/lib(avcodec|avformat|avutil|swscale)\.so' "/proc/$APP_PID/maps"; }
@@ -38,28 +39,24 @@ ffmpeg_mapped || fail "saving frames did not map FFmpeg"
 escape_ends_within 5
 
 # A library that is missing, not a library, or a library but not particles':
-# one line naming the trouble, the refusal's status, no frame drawn. A copy
-# of the program in a folder of its own has none beside it, nor installed.
+# one line naming the trouble, the refusal's status, no frame drawn.
 printf 'not an ELF file\n' >"$E2E_TMP/garbage.so"
 zlib=$(ldconfig -p | sed -n 's/^[[:space:]]*libz\.so\.1 (libc6,x86-64) => //p' | head -n 1)
 [ -n "$zlib" ] || fail "no libz.so.1 to stand in for a foreign library"
-mkdir "$E2E_TMP/alone"
-cp "$PARTICLES" "$E2E_TMP/alone/particles"
-while IFS='|' read -r program library expected; do
+while IFS='|' read -r library expected; do
     rm -rf "$E2E_TMP/frames" && mkdir "$E2E_TMP/frames"
     status=0
-    env ${library:+PARTICLES_VIDEO_LIBRARY=$library} timeout 20 "$program" --port "$port" --oscquery-port 0 \
+    PARTICLES_VIDEO_LIBRARY=$library timeout 20 "$PARTICLES" --port "$port" --oscquery-port 0 \
         --save-frames "$E2E_TMP/frames" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" || status=$?
-    what="$program ${library:-(none named)}"
+    what=$library
     [ "$status" = 2 ] || fail "$what: exit status $status, expected the refusal's 2"
     [ "$(wc -l <"$E2E_TMP/app.err")" = 1 ] || fail "$what: expected one line on stderr"
     grep -q "^particles: --save-frames .*$expected" "$E2E_TMP/app.err" ||
         fail "$what: the line does not say \"$expected\": $(cat "$E2E_TMP/app.err")"
     [ -z "$(ls "$E2E_TMP/frames")" ] || fail "$what: frames were saved"
 done <<CASES
-$E2E_TMP/alone/particles||the video library cannot be loaded: libparticles-video.so: .*looked for it beside the program
-$PARTICLES|$E2E_TMP/missing.so|the video library cannot be loaded: .*missing.so
-$PARTICLES|$E2E_TMP/garbage.so|the video library cannot be loaded: .*garbage.so
-$PARTICLES|$zlib|the video library $zlib is not particles'
+$E2E_TMP/missing.so|the video library cannot be loaded: .*missing.so
+$E2E_TMP/garbage.so|the video library cannot be loaded: .*garbage.so
+$zlib|the video library $zlib is not particles'
 CASES
 echo "PASS"

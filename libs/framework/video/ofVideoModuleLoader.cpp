@@ -1,17 +1,21 @@
 // Finds and opens the video library once per process. Where it is looked
 // for, in this order:
 //   PARTICLES_VIDEO_LIBRARY   the file it names, and nothing else
-//   beside the program        a build folder keeps it next to its programs
 //   ../LIBDIR/particles/      from the program's folder: installed programs,
 //                             under whatever prefix they were installed
-//   by name                   the program's own library path: the Particles
-//                             CMake package gives each sketch one that
-//                             holds the installed library
+//   the program's library path  its RUNPATH, LD_LIBRARY_PATH and the system's
+//                             folders: programs built in the build folder have
+//                             it there, and the Particles CMake package gives
+//                             each sketch built on it the installed folder
+// The path is read (dlinfo) and searched here rather than left to dlopen,
+// which a sanitizer's interceptor would search as its own library's.
 #include <dlfcn.h>   // Required for: dlopen(), dlsym(), dlerror(), dlclose()
 #include <unistd.h>  // Required for: readlink(), access()
 
+#include <cstddef>  // Required for: std::max_align_t
 #include <cstdlib>  // Required for: getenv()
 #include <cstring>  // Required for: strcmp()
+#include <vector>
 
 #include "ofVideoModule.h"
 
@@ -30,6 +34,25 @@ std::string programFolder() {
     }
     const std::string program(path, static_cast<size_t>(length));
     return program.substr(0, program.rfind('/'));
+}
+
+// The folders the dynamic linker searches for the program's own libraries.
+std::vector<std::string> programLibraryPath() {
+    std::vector<std::string> folders;
+    void* program = dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size{};
+    if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) {
+        return folders;
+    }
+    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
+        for (unsigned int i = 0; i < info->dls_cnt; ++i) {
+            folders.emplace_back(info->dls_serpath[i].dls_name);
+        }
+    }
+    return folders;
 }
 
 std::string lastDlError() {
@@ -62,20 +85,20 @@ LoadedModule findModule() {
     if (const char* named = std::getenv("PARTICLES_VIDEO_LIBRARY"); named != nullptr && *named != '\0') {
         return openModule(named);
     }
-    const std::string folder = programFolder();
-    for (const std::string& path : {folder + "/" + kOfVideoModuleFile,
-                                    folder + "/../" + OF_VIDEO_MODULE_LIBDIR + "/particles/" + kOfVideoModuleFile}) {
+    const std::string installed =
+        programFolder() + "/../" + OF_VIDEO_MODULE_LIBDIR + "/particles/" + kOfVideoModuleFile;
+    if (access(installed.c_str(), F_OK) == 0) {
+        return openModule(installed);
+    }
+    for (const std::string& folder : programLibraryPath()) {
+        const std::string path = folder + "/" + kOfVideoModuleFile;
         if (access(path.c_str(), F_OK) == 0) {
             return openModule(path);
         }
     }
-    LoadedModule byName = openModule(kOfVideoModuleFile);
-    if (byName.module == nullptr) {
-        byName.why += std::string(" (looked for it beside the program, in the program's ../") +
-                      OF_VIDEO_MODULE_LIBDIR + "/particles and on its library path; PARTICLES_VIDEO_LIBRARY " +
-                      "names it elsewhere)";
-    }
-    return byName;
+    return {nullptr, std::string("the video library ") + kOfVideoModuleFile + " is not installed: it is neither in " +
+                         "the program's ../" + OF_VIDEO_MODULE_LIBDIR + "/particles nor on its library path " +
+                         "(PARTICLES_VIDEO_LIBRARY names it elsewhere)"};
 }
 
 }  // namespace

@@ -67,8 +67,7 @@ public:
         }
         const size_t rowBytes = static_cast<size_t>(context->width) * 4;
         for (int row = 0; row < context->height; ++row) {
-            memcpy(frame->data[0] + static_cast<ptrdiff_t>(row) * frame->linesize[0], rgba + row * rowBytes,
-                   rowBytes);
+            memcpy(frame->data[0] + static_cast<ptrdiff_t>(row) * frame->linesize[0], rgba + row * rowBytes, rowBytes);
         }
         int status = avcodec_send_frame(context, frame);
         if (status >= 0) {
