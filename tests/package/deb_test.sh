@@ -62,7 +62,7 @@ expect_files "$VIDEO" "usr/lib/$MULTIARCH/particles/libparticles-video.so" usr/s
 for deb in "$RUNTIME_DEB" "$DEV_DEB"; do
     dpkg-deb -f "$deb" Depends | grep -q "particles-video (= $(dpkg-deb -f "$VIDEO_DEB" Version))" ||
         fail "$(basename "$deb") does not depend on this particles-video"
-    ! dpkg-deb -f "$deb" Depends | grep -q "libav" || fail "$(basename "$deb") depends on FFmpeg"
+    ! dpkg-deb -f "$deb" Depends | grep -qE "libav(codec|format|util)|libswscale" || fail "$(basename "$deb") depends on FFmpeg"
 done
 dpkg-deb -f "$VIDEO_DEB" Depends | grep -q "libavcodec" || fail "particles-video does not depend on libavcodec"
 # Headers go in one flat folder; a module's private subfolder stays out.
