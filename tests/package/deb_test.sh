@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Packs the plain build with CPack into the two Debian packages, in <debs
+# Packs the plain build with CPack into the three Debian packages, in <debs
 # dir>, and checks them as Debian would: the files each holds, the desktop
 # entry, that every library the programs load is a declared dependency, the
 # manual pages and the API reference, lintian without errors or warnings, and
@@ -16,14 +16,19 @@ rm -rf "$DEBS"
 shopt -s nullglob
 runtime_debs=("$DEBS"/particles_*_amd64.deb)
 dev_debs=("$DEBS"/particles-dev_*_amd64.deb)
+video_debs=("$DEBS"/particles-video_*_amd64.deb)
 shopt -u nullglob
-[ ${#runtime_debs[@]} = 1 ] && [ ${#dev_debs[@]} = 1 ] || fail "expected one particles and one particles-dev package: $(ls "$DEBS")"
+[ ${#runtime_debs[@]} = 1 ] && [ ${#dev_debs[@]} = 1 ] && [ ${#video_debs[@]} = 1 ] ||
+    fail "expected one particles, one particles-dev and one particles-video package: $(ls "$DEBS")"
 RUNTIME_DEB=${runtime_debs[0]}
 DEV_DEB=${dev_debs[0]}
+VIDEO_DEB=${video_debs[0]}
 RUNTIME=$E2E_TMP/runtime
 DEV=$E2E_TMP/dev
+VIDEO=$E2E_TMP/video
 dpkg-deb -x "$RUNTIME_DEB" "$RUNTIME"
 dpkg-deb -x "$DEV_DEB" "$DEV"
+dpkg-deb -x "$VIDEO_DEB" "$VIDEO"
 
 # What each package holds.
 MULTIARCH=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -51,6 +56,15 @@ expect_files "$DEV" usr/include/particles/particles.h usr/include/particles/part
 for program in particles osc-play phone-remote; do
     [ -x "$RUNTIME/usr/bin/$program" ] || fail "$program is not executable"
 done
+# The video library, in its own package, which the other two depend on;
+# neither of them links FFmpeg.
+expect_files "$VIDEO" "usr/lib/$MULTIARCH/particles/libparticles-video.so" usr/share/doc/particles-video/copyright
+for deb in "$RUNTIME_DEB" "$DEV_DEB"; do
+    dpkg-deb -f "$deb" Depends | grep -q "particles-video (= $(dpkg-deb -f "$VIDEO_DEB" Version))" ||
+        fail "$(basename "$deb") does not depend on this particles-video"
+    ! dpkg-deb -f "$deb" Depends | grep -qE "libav(codec|format|util)|libswscale" || fail "$(basename "$deb") depends on FFmpeg"
+done
+dpkg-deb -f "$VIDEO_DEB" Depends | grep -q "libavcodec" || fail "particles-video does not depend on libavcodec"
 # Headers go in one flat folder; a module's private subfolder stays out.
 [ -z "$(find "$DEV/usr/include/particles" -mindepth 1 -type d)" ] || fail "the headers have subfolders"
 for internal in ofxOscDecoder.h ofxOscPacketCheck.h ofGraphicsState.h ofAppGlutWindowState.h ofGlyphAtlas.h \
@@ -126,8 +140,8 @@ for target in $pictures $links; do
 done
 
 # The licence, in Debian's machine-readable form.
-for package in "$RUNTIME" "$DEV"; do
-    grep -qx "License: Expat" "$package/usr/share/doc/$(basename "$package" | sed 's/^runtime$/particles/; s/^dev$/particles-dev/')/copyright" ||
+for package in "$RUNTIME" "$DEV" "$VIDEO"; do
+    grep -qx "License: Expat" "$package/usr/share/doc/$(basename "$package" | sed 's/^runtime$/particles/; s/^dev$/particles-dev/; s/^video$/particles-video/')/copyright" ||
         fail "the copyright file of $(basename "$package") names no Expat (MIT) licence"
 done
 
@@ -160,11 +174,11 @@ for headers in libpoco-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev; do
 done
 
 # Debian's own checks.
-lintian --fail-on error,warning "$RUNTIME_DEB" "$DEV_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
+lintian --fail-on error,warning "$RUNTIME_DEB" "$DEV_DEB" "$VIDEO_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
     { cat "$E2E_TMP/lintian.log" >&2; fail "lintian reports errors or warnings"; }
 
 # Nothing installed points into this tree.
-if grep -rlF "$SRC" "$RUNTIME" "$DEV" >&2; then
+if grep -rlF "$SRC" "$RUNTIME" "$DEV" "$VIDEO" >&2; then
     fail "packaged files name the source tree $SRC"
 fi
 

@@ -6,6 +6,8 @@
 #   printed, and sees the sketch's first frame;
 # - sees a sketch that includes the OSC add-on but links only
 #   Particles::framework stop with a message naming Particles::osc;
+# - sees a sketch that saves a picture find the installed video library;
+#   and the installed particles, saving frames, find it too;
 # - copies the installed examples and builds each where it was copied;
 # - builds README.md's own few lines of a draw() as a sketch;
 # - runs the tuio-speed example (particles-osc.h, ofSetFrameRate(30),
@@ -71,6 +73,34 @@ if cmake -S "$WRONG" -B "$WRONG/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_lo
     fail "a sketch using the OSC add-on built with Particles::framework alone"
 fi
 grep -q "error:.*link Particles::osc" "$build_log" || { tail -n 20 "$build_log" >&2; fail "the failure does not name Particles::osc"; }
+
+# Saving a picture opens the video library: a sketch built on the prefix
+# finds the prefix's, and so does the installed sketch, with no variable
+# naming it.
+unset PARTICLES_VIDEO_LIBRARY
+SAVER=$E2E_TMP/saver
+mkdir -p "$SAVER"
+sed 's/wrong-link/saver/g' "$WRONG/CMakeLists.txt" >"$SAVER/CMakeLists.txt"
+cat >"$SAVER/main.cpp" <<'CPP'
+#include "particles.h"
+class Blue : public ofBaseApp {
+    void draw() override { ofBackground(0, 0, 255); }
+};
+int main(int, char** argv) { return ofRenderPicture(new Blue, 64, 48, 1, argv[1]) ? 0 : 1; }
+CPP
+cmake -S "$SAVER" -B "$SAVER/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
+    cmake --build "$SAVER/build" >>"$build_log" 2>&1 || { tail -n 20 "$build_log" >&2; fail "the saving sketch did not build"; }
+is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ]; }
+(cd / && "$SAVER/build/saver" "$E2E_TMP/blue.png") >"$build_log" 2>&1 ||
+    { cat "$build_log" >&2; fail "the sketch built on the prefix could not save a picture"; }
+is_png "$E2E_TMP/blue.png" || fail "the sketch built on the prefix saved no PNG"
+mkdir "$E2E_TMP/frames"
+start_app "$PREFIX/bin/particles" --port "$(free_udp_port)" --oscquery-port 0 --save-frames "$E2E_TMP/frames"
+frame_saved() { [ -s "$E2E_TMP/frames/frame-000000.png" ]; }
+wait_until 30 frame_saved || fail "the installed particles saved no frame"
+grep -q "$PREFIX/lib/.*/particles/libparticles-video.so" "/proc/$APP_PID/maps" ||
+    fail "the installed particles did not load the installed video library"
+escape_ends_within 5
 
 # The installed examples build where they are copied to.
 EXAMPLES=$E2E_TMP/examples
