@@ -1,5 +1,5 @@
 // The installation's settings file, read line by line; values go through the
-// command line's table, so a value is accepted or refused the same way in
+// command line's rule, so a value is accepted or refused the same way in
 // both places.
 #include "InstallationConfig.h"
 
@@ -74,7 +74,8 @@ std::string installationConfigPath() {
 }
 
 std::string applyInstallationConfig(std::istream& text, const std::string& fileName,
-                                    const std::vector<std::string>& givenOnCommandLine, SketchOptions& options) {
+                                    const std::vector<std::string>& givenOnCommandLine,
+                                    const InstallationSettingRule& take) {
     std::vector<std::string> seen;
     std::string line;
     for (int number = 1; std::getline(text, line); number++) {
@@ -107,8 +108,7 @@ std::string applyInstallationConfig(std::istream& text, const std::string& fileN
             std::find(givenOnCommandLine.begin(), givenOnCommandLine.end(), option) != givenOnCommandLine.end();
         // Checked even when the command line wins, so a bad file never waits
         // for the day the command line changes to be found out.
-        SketchOptions scratch;
-        std::string problem = takeSketchOption(option, value, onCommandLine ? scratch : options);
+        std::string problem = take(option, value, !onCommandLine);
         if (value.empty() && problem.empty()) {
             problem = option + " needs a value";  // "" means "on" only where the command line has no value
         }
@@ -120,7 +120,7 @@ std::string applyInstallationConfig(std::istream& text, const std::string& fileN
 }
 
 std::string applyInstallationConfigFile(const std::string& path, const std::vector<std::string>& givenOnCommandLine,
-                                        SketchOptions& options) {
+                                        const InstallationSettingRule& take) {
     if (!installationConfigExists(path)) {
         return "";
     }
@@ -130,7 +130,7 @@ std::string applyInstallationConfigFile(const std::string& path, const std::vect
         return path + ": " + problem;
     }
     std::istringstream lines(text);
-    return applyInstallationConfig(lines, path, givenOnCommandLine, options);
+    return applyInstallationConfig(lines, path, givenOnCommandLine, take);
 }
 
 std::string readInstallationConfigText(const std::string& path, std::string& text) {
@@ -178,11 +178,11 @@ std::string readInstallationConfigText(const std::string& path, std::string& tex
     return problem;
 }
 
-void applyInstallationDefaults(SketchOptions& options) {
-    if (options.trailLimit == 0) {
-        options.trailLimit = kInstallationTrailLimit;
+void applyInstallationDefaults(SceneSettings& scene) {
+    if (scene.trailLimit == 0) {
+        scene.trailLimit = kInstallationTrailLimit;
     }
-    if (options.clearAfterIdleSeconds <= 0) {
-        options.clearAfterIdleSeconds = kInstallationClearAfterIdleSeconds;
+    if (scene.clearAfterIdleSeconds <= 0) {
+        scene.clearAfterIdleSeconds = kInstallationClearAfterIdleSeconds;
     }
 }

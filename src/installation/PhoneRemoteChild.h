@@ -15,8 +15,8 @@ public:
     PhoneRemoteChild& operator=(const PhoneRemoteChild&) = delete;
 
     // Starts phone-remote from the sketch's own folder, or from PATH when
-    // there is none there. Returns false with `error` set when it cannot.
-    bool start(int sketchPort, std::string& error);
+    // there is none there. Returns "" or why it cannot.
+    std::string start(int sketchPort);
 
     // SIGTERM, then SIGKILL if it has not ended within two seconds.
     void stop();

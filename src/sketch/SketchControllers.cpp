@@ -2,15 +2,15 @@
 
 #include <unistd.h>  // Required for: STDERR_FILENO
 
-#include "SketchOptions.h"
+#include "SceneSettings.h"
 #include "ofWriteLine.h"
 #include "ofxOscQueryAdvertiser.h"
 #include "ofxOscQueryParameters.h"
 
 namespace {
 
-static_assert(SketchOptions::kDefaultOscQueryPort == kOfxOscQueryDefaultPort,
-              "the command line's default is the one controllers look for");
+static_assert(SceneSettings::kDefaultOscQueryPort == kOfxOscQueryDefaultPort,
+              "the program's default is the one controllers look for");
 
 // The name controllers list the sketch under.
 constexpr const char* kServiceName = "particles";

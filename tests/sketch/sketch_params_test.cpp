@@ -42,7 +42,7 @@ protected:
         ofSetupGraphicDefaults();
         srand(kSeed);
         port = freeUdpPort();
-        app.oscPort = port;
+        app.settings.oscPort = port;
     }
 
     void setup() {

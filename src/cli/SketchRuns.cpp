@@ -1,7 +1,7 @@
 // The particles program's runs. Everything that can be refused (a file that
 // cannot be written or read, a folder for frames that cannot take them) is
 // refused here, before a window opens, so a show never starts to fail later.
-#include "ShowCommands.h"
+#include "SketchRuns.h"
 
 #include <fcntl.h>     // Required for: open()
 #include <signal.h>    // Required for: sigaction(), SIGINT, SIGTERM
@@ -61,18 +61,16 @@ std::string prepareFramesFolder(const std::string& dir) {
     return "";
 }
 
-// Reads a recording whole and says why when it cannot be played.
-std::shared_ptr<const show::Recording> loadRecording(const std::string& path, std::string* error) {
+// Reads a recording whole into `played`; returns "" or why it cannot be played.
+std::string loadRecording(const std::string& path, std::shared_ptr<const show::Recording>& played) {
     auto recording = std::make_shared<show::Recording>();
     show::ReadFault fault;
     if (!recording->readFile(path, &fault)) {
-        *error = path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
-        return nullptr;
+        return path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
     }
     const std::string unplayable = show::checkSceneSettings(recording->header().settings);
     if (!unplayable.empty()) {
-        *error = path + ": " + unplayable;
-        return nullptr;
+        return path + ": " + unplayable;
     }
     if (!recording->endedCleanly()) {
         std::fprintf(stderr,
@@ -86,31 +84,21 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
                      "after another, as fast as they are drawn\n",
                      ofPrintable(path).c_str());
     }
-    return recording;
+    played = std::move(recording);
+    return "";
 }
 
-// The sketch with the bounds the options chose (a replay's recording sets
-// its own when it starts).
-std::unique_ptr<testApp> configuredSketch(const SketchOptions& options) {
-    auto sketch = std::make_unique<testApp>();
-    sketch->oscPort = options.port;
-    sketch->trailLimit = options.trailLimit;
-    sketch->clearAfterIdleSeconds = options.clearAfterIdleSeconds;
-    return sketch;
-}
-
-// Options every run shares; the error says why they cannot be met.
-bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::string* error) {
+// Options every run shares; returns "" or why they cannot be met.
+std::string commonOptions(const SketchOptions& options, ShowApp::Options& show) {
     if (!options.saveFramesDir.empty()) {
         const std::string why = prepareFramesFolder(options.saveFramesDir);
         if (!why.empty()) {
-            *error = "--save-frames " + options.saveFramesDir + ": " + why;
-            return false;
+            return "--save-frames " + options.saveFramesDir + ": " + why;
         }
     }
-    show->saveFramesDir = options.saveFramesDir;
-    show->saveEvery = options.saveEvery;
-    return true;
+    show.saveFramesDir = options.saveFramesDir;
+    show.saveEvery = options.saveEvery;
+    return "";
 }
 
 volatile sig_atomic_t stopSignal = 0;
@@ -149,12 +137,13 @@ bool displayAnswers() {
 
 int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     ShowApp::Options show;
-    std::string error;
-    if (!commonOptions(options, &show, &error)) {
+    std::string error = commonOptions(options, show);
+    if (!error.empty()) {
         return refuse(error);
     }
     ofParameterPreset preset;
-    if (!options.presetPath.empty() && !preset.readFile(options.presetPath, &error)) {
+    const std::string& presetPath = options.scene.presetPath;
+    if (!presetPath.empty() && !preset.readFile(presetPath, &error)) {
         return refuse("--preset " + error);
     }
     int width = kWindowWidth;
@@ -178,8 +167,8 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
             }
         };
     } else if (!options.replayPath.empty()) {
-        show.replay = loadRecording(options.replayPath, &error);
-        if (!show.replay) {
+        error = loadRecording(options.replayPath, show.replay);
+        if (!error.empty()) {
             return refuse(error);
         }
         // The sketch maps OSC cursors through the window's size: the replay
@@ -231,17 +220,13 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         ofSetFrameRate(static_cast<float>(options.fps));
         ofSetVerticalSync(options.fps > 0.0);
     }
-    std::unique_ptr<testApp> sketch = configuredSketch(options);
+    // A replay's recording gives the sketch its own settings when it starts.
+    auto sketch = std::make_unique<testApp>(options.scene);
     sketch->preset = std::move(preset);
-    if (options.replayPath.empty()) {
-        sketch->oscQueryPort = options.oscQueryPort;  // a replay's changes are the recording's alone
-    }
-    if (!options.presetPath.empty()) {
-        sketch->presetSavePath = options.presetPath;  // the save key keeps the tuning where it came from
-    }
     if (options.installation) {
         static InstallationMode installation;  // lives until after the exit callback
-        if (!installation.start(options, error)) {
+        error = installation.start(options.scene.oscPort, options.phoneRemote);
+        if (!error.empty()) {
             return refuse(error);
         }
     }
@@ -284,8 +269,8 @@ void silenceSketchEcho() {
 
 int runRender(const SketchOptions& options) {
     ShowApp::Options show;
-    std::string error;
-    if (!commonOptions(options, &show, &error)) {
+    std::string error = commonOptions(options, show);
+    if (!error.empty()) {
         return refuse(error);
     }
     const double fpsAsked = options.fps < 0.0 ? SketchOptions::kDefaultRenderFps : options.fps;
@@ -293,8 +278,8 @@ int runRender(const SketchOptions& options) {
         return refuse("--fps takes a whole number of frames per second for a video");
     }
     const int fps = static_cast<int>(fpsAsked);
-    show.replay = loadRecording(options.renderPath, &error);
-    if (!show.replay) {
+    error = loadRecording(options.renderPath, show.replay);
+    if (!error.empty()) {
         return refuse(error);
     }
     const show::Recording& recording = *show.replay;
