@@ -143,7 +143,8 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     }
     ofParameterPreset preset;
     const std::string& presetPath = options.scene.presetPath;
-    if (!presetPath.empty() && !preset.readFile(presetPath, &error)) {
+    error = presetPath.empty() ? "" : preset.readFile(presetPath);
+    if (!error.empty()) {
         return refuse("--preset " + error);
     }
     int width = kWindowWidth;
@@ -154,8 +155,8 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         if (!displayAnswers()) {
             return kExitNoDisplay;  // before a file is made to record to
         }
-        show.recorder = show::Writer::open(options.recordPath, &error);
-        if (!show.recorder) {
+        error = show::Writer::open(options.recordPath, show.recorder);
+        if (!error.empty()) {
             return refuse("cannot record to " + options.recordPath + ": " + error);
         }
         // Ctrl-C and SIGTERM end the show between two frames, through the

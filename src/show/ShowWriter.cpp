@@ -15,13 +15,13 @@
 
 namespace show {
 
-std::unique_ptr<Writer> Writer::open(const std::string& path, std::string* error) {
+std::string Writer::open(const std::string& path, std::unique_ptr<Writer>& writer) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        *error = std::strerror(errno);
-        return nullptr;
+        return std::strerror(errno);
     }
-    return std::unique_ptr<Writer>(new Writer(fd, path));
+    writer.reset(new Writer(fd, path));
+    return "";
 }
 
 Writer::Writer(int fd, std::string path) : fd_(fd), path_(std::move(path)) {

@@ -96,8 +96,8 @@ void testApp::applyPreset() {
 void testApp::savePreset() {
     const std::string path =
         settings.presetPath.empty() ? std::string(SceneSettings::kDefaultPresetSavePath) : settings.presetPath;
-    std::string error;
-    if (ofSavePreset(params.root, path, &error)) {
+    const std::string error = ofSavePreset(params.root, path);
+    if (error.empty()) {
         echo("parameters saved to", path);
     } else {
         ofWriteLine(STDERR_FILENO, "particles: cannot save the parameters: " + error + "\n");

@@ -88,8 +88,7 @@ TEST_F(SketchParamsTest, ARequestFromAnotherThreadShowsAfterTheNextUpdate) {
 }
 
 TEST_F(SketchParamsTest, APresetShowsFromTheFirstFrame) {
-    std::string error;
-    ASSERT_TRUE(app.preset.parse(R"({"colour": {"background": [0, 0, 255]}, "particles": {"per-drag": 2}})", &error));
+    ASSERT_EQ(app.preset.parse(R"({"colour": {"background": [0, 0, 255]}, "particles": {"per-drag": 2}})"), "");
     StderrPipe err;
     setup();
     frame(app);
