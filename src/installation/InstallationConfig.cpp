@@ -9,10 +9,12 @@
 
 #include <algorithm>  // Required for: std::find(), std::any_of()
 #include <cerrno>     // Required for: errno
-#include <cstdlib>    // Required for: std::getenv()
 #include <cstring>    // Required for: std::strerror()
 #include <iterator>   // Required for: std::begin(), std::end()
 #include <sstream>
+
+#include "ofDescriptorIo.h"
+#include "ofUserFolders.h"
 
 namespace {
 
@@ -58,12 +60,7 @@ bool installationConfigExists(const std::string& path) {
 }
 
 std::string installationConfigPath() {
-    std::string userDir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        userDir = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        userDir = std::string(home) + "/.config";
-    }
+    const std::string userDir = ofUserConfigFolder();
     if (!userDir.empty()) {
         const std::string userFile = userDir + "/particles/installation.conf";
         if (installationConfigExists(userFile)) {
@@ -156,10 +153,7 @@ std::string readInstallationConfigText(const std::string& path, std::string& tex
     // Read with the cap as well: the file may grow between fstat and read.
     char chunk[4096];
     while (problem.empty()) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ofReadSome(fd, chunk, sizeof chunk);
         if (got < 0) {
             problem = std::string("cannot be read: ") + std::strerror(errno);
         } else if (got == 0) {

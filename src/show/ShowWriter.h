@@ -58,7 +58,6 @@ private:
     Writer(int fd, std::string path);
     void hand(std::vector<std::uint8_t> bytes, bool isFrame);
     void writerLoop();
-    bool writeAll(const std::vector<std::uint8_t>& bytes);
     void stopWith(const std::string& why);
 
     struct Chunk {

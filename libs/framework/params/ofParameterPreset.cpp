@@ -5,7 +5,7 @@
 
 #include <fcntl.h>     // Required for: open()
 #include <sys/stat.h>  // Required for: fstat()
-#include <unistd.h>    // Required for: read(), close(), write(), fsync()
+#include <unistd.h>    // Required for: close(), fsync()
 
 #include <cerrno>
 #include <cmath>    // Required for: std::isfinite()
@@ -15,6 +15,8 @@
 #include <limits>
 #include <type_traits>  // Required for: std::is_same_v
 #include <nlohmann/json.hpp>
+
+#include "ofDescriptorIo.h"
 
 namespace {
 
@@ -154,10 +156,7 @@ std::string ofParameterPreset::readFile(const std::string& path) {
         // caught without reading the rest of it.
         char chunk[8192];
         while (why.empty() && text.size() <= kMaxFileBytes) {
-            const ssize_t got = read(fd, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
+            const ssize_t got = ofReadSome(fd, chunk, sizeof chunk);
             if (got < 0) {
                 why = std::string("cannot read it: ") + std::strerror(errno);
             } else if (got == 0) {
@@ -220,20 +219,10 @@ std::string ofSavePreset(const ofParameterGroup& group, const std::string& path)
     if (fd < 0) {
         return path + ": cannot write beside it: " + std::strerror(errno);
     }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    const bool written = ofWriteAll(fd, text.data(), text.size());
     const int savedErrno = errno;
     // mkstemp makes the file private; a preset is as readable as any file saved here.
-    const bool complete = written == text.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    const bool complete = written && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
     close(fd);
     if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string why = path + ": cannot write it: " + std::strerror(complete ? errno : savedErrno);
