@@ -15,6 +15,7 @@
 
 #include "Ipv4Host.h"
 #include "LanAddress.h"
+#include "OptionValues.h"
 #include "DescriptorBudget.h"
 #include "PageServer.h"
 #include "PairingToken.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int kDefaultPagePort = 8443;
-constexpr int kMaxPort = 65535;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 // Peer-driven lines: at most this many per interval.
@@ -68,14 +68,14 @@ struct Options {
     bool keepToken = false;
 };
 
-int parsePort(const std::string& text, int lowest) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value < lowest || value > kMaxPort) {
-        throw UsageError{"bad port \"" + text + "\""};
+// In the words every program of the sketch uses for a port it cannot take.
+int parsePort(const std::string& option, const std::string& text, const char* protocol, int lowest) {
+    int port = 0;
+    const std::string problem = readPort(text, protocol, lowest, port);
+    if (!problem.empty()) {
+        throw UsageError{refusedValueLine(option, problem, text)};
     }
-    return static_cast<int>(value);
+    return port;
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -93,7 +93,7 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--version") {
             throw UsageError{"", true};
         } else if (a == "--port") {
-            o.port = parsePort(value(), 0);
+            o.port = parsePort(a, value(), "TCP", 0);
         } else if (a == "--to") {
             const std::string to = value();
             const std::size_t colon = to.rfind(':');
@@ -101,7 +101,7 @@ Options parseOptions(int argc, char** argv) {
                 throw UsageError{"--to needs HOST:PORT"};
             }
             o.sketchHost = to.substr(0, colon);
-            o.sketchPort = parsePort(to.substr(colon + 1), 1);
+            o.sketchPort = parsePort(a, to.substr(colon + 1), "UDP", 1);
         } else if (a == "--bind") {
             o.bind = value();
         } else if (a == "--keep-token") {
