@@ -43,14 +43,10 @@ public:
     // PageServerLimits::kMaxPhones pages are already open.
     std::optional<ClientId> open(const std::string& peer);
     // One record of the page's, as its session read it: touches, a motion
-    // reading or a clear request each go their way; a refused frame has
-    // nothing for the sketch.
+    // reading or a clear request each go their way (several clear requests
+    // within one frame period go out as one); a refused frame has nothing
+    // for the sketch. The page's only way in.
     void take(ClientId client, const RemoteRecord& record);
-    void touches(ClientId client, const TouchList& list);
-    void motion(ClientId client, const MotionReading& reading);
-    // The page asks for the scene to be cleared; several requests within one
-    // frame period go out as one.
-    void clear(ClientId client);
     // The page went away: its fingers lift (one frame with an empty alive
     // list goes out if it had any), then it is forgotten.
     void close(ClientId client);
@@ -60,6 +56,10 @@ public:
     void stop();
 
 private:
+    void touches(ClientId client, const TouchList& list);
+    void motion(ClientId client, const MotionReading& reading);
+    void clear(ClientId client);
+
     struct Client {
         Client(SessionIds& ids, std::string sourceName);
         std::string source;
