@@ -101,11 +101,15 @@ std::string commonOptions(const SketchOptions& options, ShowApp::Options& show) 
     return "";
 }
 
+// The signal that asked the run to stop, or 0.
 volatile sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int signal) { stopSignal = signal; }
 
-// SIGINT and SIGTERM only note which came; the frame loop ends the run.
+// SIGINT and SIGTERM (Ctrl-C, a service manager, kill, a scheduler ending a
+// job) only note which came; the frame loop ends the run between two
+// frames, so that a recording gets its end and a render's file is finished
+// and plays.
 void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
@@ -240,22 +244,6 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     return 0;
 }
 
-// The signal that asked the render to stop, or 0.
-volatile sig_atomic_t interrupted = 0;
-
-void onInterrupt(int signal) { interrupted = signal; }
-
-// Ctrl-C and SIGTERM (a service manager, kill, a scheduler ending a job) end
-// the render after the frame being drawn, and the file is finished so that
-// what was rendered plays.
-void catchInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
 // The sketch echoes the input it takes on standard output; in a render that
 // input is the recording's, already seen when it was played, and hundreds of
 // lines a second would bury the progress line. Standard output goes nowhere
@@ -361,9 +349,9 @@ int runRender(const SketchOptions& options) {
             }
         }
         // A part that ends before the show does is done here.
-        return interrupted == 0 && !(span.end < videoFrames && nextVideoFrame >= span.end);
+        return stopSignal == 0 && !(span.end < videoFrames && nextVideoFrame >= span.end);
     });
-    catchInterrupt();
+    catchStopSignals();
     silenceSketchEcho();
     ofRunApp(app);
     progress.finish();
@@ -375,11 +363,11 @@ int runRender(const SketchOptions& options) {
     if (!failure.empty()) {
         return refuse("render failed: " + failure);
     }
-    if (interrupted != 0) {
+    if (stopSignal != 0) {
         std::fprintf(stderr, "particles: %s: %s holds the first %d of %d frames\n",
-                     interrupted == SIGTERM ? "terminated" : "interrupted", ofPrintable(options.outPath).c_str(),
+                     stopSignal == SIGTERM ? "terminated" : "interrupted", ofPrintable(options.outPath).c_str(),
                      encoder.framesWritten(), frames);
-        return 128 + interrupted;  // as the shell reports a program the signal ended
+        return 128 + stopSignal;  // as the shell reports a program the signal ended
     }
     return 0;
 }
