@@ -15,26 +15,11 @@
 #include "ofParameter.h"
 #include "ofParameterGroup.h"
 #include "ofParameterPreset.h"
+#include "ParameterTree.h"
 
 namespace {
 
-struct Tree {
-    ofParameterGroup root{"param"};
-    ofParameterGroup trail{"trail"};
-    ofParameter<float> jitter{"jitter", 3.0f, 0.0f, 50.0f};
-    ofParameter<int> cap{"cap", 600, 1, 10000};
-    ofParameter<bool> on{"on", true};
-    ofParameter<ofColor> ink{"ink", ofColor(255, 100, 0)};
-    ofParameter<std::string> title{"title", "hello"};
-    Tree() {
-        trail.add(jitter);
-        root.add(trail);
-        root.add(cap);
-        root.add(on);
-        root.add(ink);
-        root.add(title);
-    }
-};
+using Tree = ParameterTree;
 
 std::string scratchPath(const char* name) {
     return (testing::TempDir() + "/preset_test_" + std::to_string(getpid()) + "_") + name;
