@@ -3,8 +3,9 @@
 # sketch (an OSC tap stands in for it): 100 connections without the token,
 # held open a byte every 2 s at the TLS handshake or in the request line and
 # reopened as soon as they are closed, from ten addresses; a phone with the
-# token still gets the page, opens its WebSocket and plays; Ctrl-C ends the
-# program at once with status 0 while the strangers hold on. The same
+# token still gets the page and opens its WebSocket within 3 s, and plays;
+# Ctrl-C ends the program at once with status 0 while the strangers hold
+# on. The same
 # with the 100 strangers on the phone's own address (phones behind one NAT
 # address): the phone gets in within 3 s, and again with 256, 512 and 600
 # of them, every try, with phone-remote's memory within its bound. Then the
@@ -40,7 +41,7 @@ E2E_PIDS+=("$STRANGERS_PID")
 wait_until 20 test -s "$E2E_TMP/strangers.ready" || fail "the strangers did not get in"
 
 # The phone: the page and the WebSocket, then a touch that reaches the tap.
-python3 "$HERE/phone_client.py" "$URL" 10 || fail "the phone with the token was locked out"
+python3 "$HERE/phone_client.py" "$URL" 3 || fail "the phone with the token was kept out for 3 s"
 wait_until 10 grep -q "^#bundle$" "$E2E_TMP/tap.log" || fail "the phone's touch did not reach the sketch"
 
 stop_remote "with $STRANGERS strangers connected"
