@@ -4,11 +4,12 @@
 //   handshake -> head -> answering -> lingering -> closed
 //                    \-> WebSocket -> answering (the close frame) -> ...
 //
-// The door says when a connection that has not shown the token must go; the desk reads the head and answers it; a
-// WebSocket's rules are its session's; every other stage has a deadline, so
-// no peer can keep a connection in one for longer than the limits say, and
-// no peer is ever waited for. This file keeps the sockets: listening,
-// accepting, polling and closing.
+// The door says when a connection that has not shown the token must go;
+// the desk reads the head and answers it; a WebSocket's rules are its
+// session's; every other stage has a deadline, so no peer can keep a
+// connection in one for longer than the limits say, and no peer is ever
+// waited for. This file keeps the sockets: listening, accepting, polling
+// and closing.
 #include "PageServer.h"
 
 #include <arpa/inet.h>    // Required for: inet_ntop
