@@ -5,10 +5,10 @@
 # reopened as soon as they are closed, from ten addresses; a phone with the
 # token still gets the page and opens its WebSocket within 3 s, and plays;
 # Ctrl-C ends the program at once with status 0 while the strangers hold
-# on. The same
-# with the 100 strangers on the phone's own address (phones behind one NAT
-# address): the phone gets in within 3 s, and again with 256, 512 and 600
-# of them, every try, with phone-remote's memory within its bound. Then the
+# on. The same with the 100 strangers on the phone's own address (phones
+# behind one NAT address): the phone gets in within 3 s, and again with
+# 256, 512 and 600 of them, every try, with phone-remote's memory within
+# its bound. Then the
 # certificate: what phones require of it, and a key that no longer matches
 # it is replaced, with a line saying so. Last, a standard output that nobody
 # reads does not keep Ctrl-C from ending it.
@@ -63,10 +63,10 @@ stop_remote "with $STRANGERS strangers on the phone's address"
 kill "$STRANGERS_PID"
 
 # Crowds on the phone's address, half of them at the TLS handshake and half
-# in the request line, each reopened as soon as it is closed: the phone
-# still gets in within 3 s, every try. The tries are spread over more than
-# one head deadline, so some fall in the wave of closings and reopenings it
-# brings.
+# in the request line (128 and 128 of 256), each reopened as soon as it is
+# closed: the phone still gets in within 3 s, every try. The tries are
+# spread over more than one head deadline, so some fall in the wave of
+# closings and reopenings it brings.
 for crowd in 256 512 600; do
     start_remote
     rm -f "$E2E_TMP/crowd.ready"
