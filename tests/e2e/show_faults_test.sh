@@ -18,7 +18,7 @@ cursor_echoes() { grep -c '^[0-9][0-9]* [-0-9.e]* [-0-9.e]*$' "$1" || true; }
 
 # Hidden while recording.
 start_xvfb
-start_app "$PARTICLES" --record "$E2E_TMP/hidden.rec" --save-frames "$E2E_TMP/live" --every 5
+start_live "$PARTICLES" --record "$E2E_TMP/hidden.rec" --save-frames "$E2E_TMP/live" --every 5
 await_sketch
 drag_across
 xdotool windowunmap "$(sketch_window)"
@@ -59,7 +59,7 @@ echo "hidden and 1x1 replays end"
 
 # Ctrl-C and SIGTERM while recording.
 for signal in INT TERM; do
-    start_app "$PARTICLES" --record "$E2E_TMP/$signal.rec"
+    start_live "$PARTICLES" --record "$E2E_TMP/$signal.rec"
     await_sketch
     drag_across
     kill -"$signal" "$APP_PID"
@@ -80,7 +80,7 @@ wait "$XVFB_PID" 2>/dev/null || true
 # Full screen on a larger screen: the window is asked for at 1024x768 and
 # becomes 1280x1024 after its first frames.
 start_xvfb 1280x1024x24
-start_app "$PARTICLES" --record "$E2E_TMP/full.rec" --save-frames "$E2E_TMP/full" --every 4
+start_live "$PARTICLES" --record "$E2E_TMP/full.rec" --save-frames "$E2E_TMP/full" --every 4
 wait_until 30 screen_pixel_is 1200 1000 "255,100,0" || fail "the sketch did not fill the screen"
 drag_across
 escape_ends_within 5
