@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +111,31 @@ private:
     std::thread thread_;
 };
 
+// The kernel's count of connection requests dropped because a listening
+// socket's queue was full (TcpExtListenDrops), on the whole machine: this
+// test runs alone. A dropped request is only sent again by TCP a second
+// later, so each one a controller meets costs it that second.
+long listenDrops() {
+    std::ifstream netstat("/proc/net/netstat");
+    std::string names;
+    std::string values;
+    while (std::getline(netstat, names) && std::getline(netstat, values)) {
+        if (names.rfind("TcpExt:", 0) != 0) {
+            continue;
+        }
+        std::istringstream n(names);
+        std::istringstream v(values);
+        std::string name;
+        std::string value;
+        while (n >> name && v >> value) {
+            if (name == "ListenDrops") {
+                return std::stol(value);
+            }
+        }
+    }
+    return -1;
+}
+
 // How long a controller on 127.0.0.1 waits for GET /?HOST_INFO's answer,
 // with no try again; a duration past `limit` when none came.
 Clock::duration answerTime(int port, Clock::duration limit) {
@@ -147,6 +174,7 @@ TEST(OscQueryDoorStrangers, AControllerGetsItsAnswerWhileStrangersReopenAtOnce) 
             {{"/sketch/jitter", "f", nullptr, "", nlohmann::json::array({1.0})}}, {},
             [](const std::string&, const nlohmann::json&) {}, limits);
         ASSERT_TRUE(server.start("127.0.0.1", 0)) << server.error();
+        const long dropsBefore = listenDrops();
         ReopeningStrangers strangers(server.port(), crowd.count, crowd.addresses);
         // Past the first deadline, so that the door is in its steady churn.
         std::this_thread::sleep_for(limits.requestDeadline + 1s);
@@ -158,5 +186,8 @@ TEST(OscQueryDoorStrangers, AControllerGetsItsAnswerWhileStrangersReopenAtOnce) 
                                    << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
         }
         EXPECT_GT(strangers.opened(), crowd.count) << "the strangers never reopened: the test shows nothing";
+        // However loaded the machine, no connection request is dropped for a
+        // full queue while the queue holds more than the strangers can open.
+        EXPECT_EQ(listenDrops(), dropsBefore) << crowd.count << " strangers overflowed the listening queue";
     }
 }

@@ -54,8 +54,11 @@ struct PageServerLimits {
     // Connections that showed the token: every phone's WebSocket and a few
     // page loads.
     std::size_t maxWithToken = kMaxPhones + 8;
-    // Pending connections the kernel holds before phone-remote takes them.
-    int listenBacklog = 64;
+    // Pending connections the kernel holds before phone-remote takes them. A
+    // short queue overflows under strangers that reopen at once, and the
+    // kernel then drops a phone's connection request too, which TCP only
+    // sends again a second later.
+    int listenBacklog = 1024;
     // Connections taken from the listener per turn of the loop, so a flood
     // of new ones cannot starve those already open.
     int acceptsPerTurn = 32;

@@ -24,6 +24,11 @@ struct ofxOscQueryLimits {
     int maxThreads = 64;
     /// Connections accepted and waiting for a thread.
     int maxQueued = 32;
+    /// Connections the kernel holds before the server accepts them. Strangers
+    /// that reopen at once overflow a short queue, and the kernel then drops
+    /// a controller's connection request too, which TCP only sends again
+    /// after a second; the door refuses strangers faster than that.
+    int listenBacklog = 1024;
     /// Plain requests (not WebSockets) in the house at once, queued or served,
     /// from one address and in all. Past the total, the address holding the
     /// most gives up its oldest, so a crowd on other addresses cannot keep a

@@ -370,7 +370,7 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
         // not SO_REUSEPORT (Poco sets both by default): a second program on
         // the port would silently take half of the controllers.
         listener.bind(Poco::Net::SocketAddress(bindAddress, static_cast<Poco::UInt16>(port)), true, false);
-        listener.listen(64);
+        listener.listen(impl.limits.listenBacklog);
     } catch (const Poco::Exception& e) {
         error_ = e.displayText();
         return false;
