@@ -126,9 +126,14 @@ void ShowApp::update() {
     if (options_.recorder) {
         if (frameAwaitsDraw_) {
             // Updated again without a draw: the frame is drawn unseen and
-            // kept, so that a replay draws what the show drew.
+            // kept, so that a replay draws what the show drew. A hidden or
+            // minimised window goes on like this, never drawing: the run
+            // may end here as after a drawn frame.
             drawSketch(true);
             endLiveFrame();
+            if (options_.afterFrame) {
+                options_.afterFrame();
+            }
         }
         frameMicros_ = recordedMicrosNow();
         // Input that the frames before could not take comes first.
