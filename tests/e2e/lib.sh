@@ -216,19 +216,20 @@ free_udp_port() {
     python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# record_show <particles> <osc-play> <file>: a short show recorded on a
+# record_show <particles> <osc-play> <file> [options...]: a short show recorded on a
 # private Xvfb (a mouse drag, then an OSC circle on a port of its own), the
 # Xvfb gone afterwards so that what follows runs with no display. osc-play
 # paces the circle in real time, so the show lasts at least its 1.5 s
 # however fast the machine draws.
 record_show() {
-    local port
+    local port particles=$1 osc_play=$2 show=$3
+    shift 3
     port=$(free_udp_port)
     start_xvfb
-    start_app "$1" --record "$3" --port "$port"
+    start_app "$particles" --record "$show" --port "$port" "$@"
     await_sketch
     drag_across
-    "$2" --port "$port" circle 0.5 0.4 0.15 1.5 >/dev/null || fail "osc-play circle failed"
+    "$osc_play" --port "$port" circle 0.5 0.4 0.15 1.5 >/dev/null || fail "osc-play circle failed"
     escape_ends_within 5
     kill "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
