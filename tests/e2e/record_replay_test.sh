@@ -4,7 +4,8 @@
 # with the mouse dragged across its window all along, saves the same frames
 # byte for byte and ends with status 0 (--exit-at-end). The same show without
 # its times (as the first version of the format wrote it) still plays, in a
-# window and in a render, with one line saying so.
+# window and in a render, with one line saying so. A replay keeps the show's
+# pace.
 # usage: record_replay_test.sh <particles> <osc-play>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
@@ -50,6 +51,26 @@ done
 # The scene did change (a replay of an empty show would pass the above).
 distinct=$(md5sum "$E2E_TMP"/live/*.png | cut -d' ' -f1 | sort -u | wc -l)
 [ "$distinct" -ge $((live_count / 2)) ] || fail "only $distinct distinct frames of $live_count"
+
+# At the show's pace: from its first frame to its last, a replay takes as
+# long as the show did, late by no more than docs/recording.md allows (a
+# quarter of the show or a second, whichever is more). Drawing nothing to
+# disk, it could run far faster than the show if it did not keep time.
+last_us=$(python3 "$(dirname "$0")/show_file.py" times "$SHOW" | grep -v '^end' | tail -1)
+start_app "$PARTICLES" --replay "$SHOW" --exit-at-end
+has_window() { [ -n "$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -1)" ]; }
+wait_until 30 has_window || fail "no replay window"
+shown_at=$(now_ms)
+wait_until 120 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "the paced replay did not end"
+took_ms=$(($(now_ms) - shown_at))
+status=$(app_status)
+[ "$status" = "0" ] || fail "the paced replay ended with status $status"
+show_ms=$((last_us / 1000))
+late_ms=$((show_ms / 4 > 1000 ? show_ms / 4 : 1000))
+# (less the time the window took to be seen: these polls, 50 ms apart)
+[ "$took_ms" -ge $((show_ms - 200)) ] || fail "the replay took $took_ms ms for a show of $show_ms ms: too fast"
+[ "$took_ms" -le $((show_ms + late_ms)) ] || fail "the replay took $took_ms ms for a show of $show_ms ms: too slow"
+echo "paced replay: $took_ms ms for a show of $show_ms ms"
 
 # Without --exit-at-end the replay holds its last frame on screen until
 # Escape.
