@@ -243,3 +243,15 @@ yuv_psnr() {
     ffmpeg -v info -i "$1" -i "$2" -lavfi "[0:v]format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr" -f null - 2>&1 |
         sed -n 's/.*PSNR y:[^ ]* u:[^ ]* v:[^ ]* average:\([0-9.inf]*\).*/\1/p'
 }
+
+# mp4_frame_psnr <video> <k> <picture> <what>: decodes video frame k and fails
+# unless it is within 40 dB PSNR of the picture (yuv_psnr); prints the PSNR.
+mp4_frame_psnr() {
+    local video=$1 k=$2 picture=$3 what=$4 psnr
+    ffmpeg -v error -i "$video" -vf "select=eq(n\\,$k)" -frames:v 1 "$E2E_TMP/decoded.png" -y ||
+        fail "ffmpeg could not decode frame $k of $what"
+    psnr=$(yuv_psnr "$E2E_TMP/decoded.png" "$picture")
+    python3 -c "import sys; p = '$psnr'; sys.exit(not (p == 'inf' or float(p) >= 40))" ||
+        fail "frame $k of $what is '$psnr' dB from $picture"
+    echo "$psnr"
+}

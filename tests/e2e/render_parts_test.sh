@@ -63,12 +63,7 @@ for FPS in 60 30; do
     python3 -c "import sys; sys.exit(abs($(duration "$joined") - $(duration "$E2E_TMP/one$FPS.mp4")) > 1 / $FPS)" ||
         fail "the joined MP4 lasts $(duration "$joined") s, one render $(duration "$E2E_TMP/one$FPS.mp4") s"
     for n in "${samples[@]}"; do
-        png=$(printf '%06d.png' "$n")
-        ffmpeg -v error -i "$joined" -vf "select=eq(n\\,$n)" -frames:v 1 "$E2E_TMP/joined-$png" -y ||
-            fail "frame $n of the joined MP4 did not decode"
-        psnr=$(yuv_psnr "$E2E_TMP/joined-$png" "$one/$png")
-        python3 -c "import sys; p = '$psnr'; sys.exit(not (p == 'inf' or float(p) >= 40))" ||
-            fail "frame $n of the joined MP4 at $FPS fps is '$psnr' dB from the render's PNG"
+        psnr=$(mp4_frame_psnr "$joined" "$n" "$one/$(printf '%06d.png' "$n")" "the joined MP4 at $FPS fps") || exit 1
         echo "  joined frame $n at $FPS fps: $psnr dB"
     done
 done

@@ -69,11 +69,7 @@ check_show() {
             livepng=$(printf '%s/frame-%06d.png' "$live" "${shown[$i]}")
             frame=$(printf '%s/%06d.png' "$png" "$k")
             cmp -s "$frame" "$livepng" || fail "$name video frame $k at $FPS fps is not live frame ${shown[$i]}"
-            ffmpeg -v error -i "$mp4" -vf "select=eq(n\\,$k)" -frames:v 1 "$E2E_TMP/decoded.png" -y ||
-                fail "ffmpeg could not decode frame $k"
-            psnr=$(yuv_psnr "$E2E_TMP/decoded.png" "$livepng")
-            python3 -c "import sys; p = '$psnr'; sys.exit(not (p == 'inf' or float(p) >= 40))" ||
-                fail "$name MP4 frame $k at $FPS fps is '$psnr' dB from live frame ${shown[$i]}"
+            psnr=$(mp4_frame_psnr "$mp4" "$k" "$livepng" "the $name MP4 at $FPS fps") || exit 1
             echo "  video frame $k = live frame ${shown[$i]} ($psnr dB)"
         done
     done
