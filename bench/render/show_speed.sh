@@ -7,7 +7,9 @@
 # wall time, show seconds per render second (1.0: a show renders in the time
 # it was played) and peak resident memory; the replay's peak memory; and the
 # wall time of the scale-1 render split in two parts run side by side
-# (--part 1/2 and 2/2, as on two machines) against the one render's.
+# (--part 1/2 and 2/2 at once, on the same cores) and of its second part
+# alone (what the later of two machines takes: it plays the first half
+# unseen), each against the one render's.
 #
 # The shows are recorded once, with the first build; each build given
 # renders the same files, one row each (to compare a change built alike).
@@ -68,8 +70,8 @@ assert all(r.wait() == 0 for r in runs)
 print("%.2f" % (time.monotonic() - start))' "$@"
 }
 
-printf '| show | build | live fps | file | scale 1: wall, show s/render s, peak | scale 2: wall, show s/render s, peak | replay peak | 2 parts: wall, against one |\n'
-printf '|---|---|---:|---:|---|---|---:|---|\n'
+printf '| show | build | live fps | file | scale 1: wall, show s/render s, peak | scale 2: wall, show s/render s, peak | replay peak | 2 parts at once: wall, against one | part 2/2 alone: wall, against one |\n'
+printf '|---|---|---:|---:|---|---|---:|---|---|\n'
 for show in "idle 0" "one-finger 1" "eight-phones 8"; do
     read -r name phones <<<"$show"
     record "$name" "$phones"
@@ -101,6 +103,8 @@ PY
         done
         read -r _ kib <<<"$(peak "${PIN[@]}" "$bin" --replay "$OUT/$name.rec" --exit-at-end)"
         split=$(parts "$OUT/part" "${PIN[@]}" env -u DISPLAY "$bin" --render "$OUT/$name.rec")
-        echo "$row $((kib / 1024)) MiB | $split s, $(python3 -c "print('%.2f' % ($split / $one))") |"
+        read -r second _ <<<"$(peak "${PIN[@]}" env -u DISPLAY "$bin" --render "$OUT/$name.rec" --part 2/2 --out "$OUT/part.mp4")"
+        echo "$row $((kib / 1024)) MiB | $split s, $(python3 -c "print('%.2f' % ($split / $one))") |" \
+            "$second s, $(python3 -c "print('%.2f' % ($second / $one))") |"
     done
 done
