@@ -16,7 +16,6 @@ find_dependency(PNG)
 find_dependency(JPEG)
 find_dependency(Freetype)
 
-include("${CMAKE_CURRENT_LIST_DIR}/ParticlesFFmpeg.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/ParticlesOscpack.cmake")
 if(NOT TARGET oscpack::oscpack)
   set(Particles_FOUND FALSE)

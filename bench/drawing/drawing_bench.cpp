@@ -22,12 +22,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DrawingScene.h"
 #include "GlutTestWindow.h"
+#include "SceneCheck.h"
 #include "ofAppRunner.h"
 #include "ofBitmapFont.h"
 #include "ofBitmapFontGlyphs.h"
@@ -259,11 +261,12 @@ void drawSceneWithShapes(int kind) {
 // The fastest plain GL for the same pixels that this file's author could
 // write: vertices computed each frame straight into one array per kind, one
 // draw call per kind (rectangles as quads, 4 vertices instead of 6; ellipses
-// as 22-point fans in one glMultiDrawArrays, 22 vertices instead of 60).
+// as the triangles of their fans, 60 vertices, in one glDrawArrays). For the
+// ellipses, 22-point fans in one glMultiDrawArrays and 22 vertices with 60
+// indices in one glDrawElements drew the same pixels no faster on llvmpipe,
+// which rasterises the blended fragments at the same cost whatever the draw.
 struct PlainScene {
-    std::vector<float> quads, segments, fans;
-    std::vector<GLint> fanFirst;
-    std::vector<GLsizei> fanCount;
+    std::vector<float> quads, segments, triangles;
     float unit[scene::kEllipsePoints * 2];
 
     PlainScene() {
@@ -279,11 +282,7 @@ struct PlainScene {
         }
         quads.resize(scene::kShapesPerKind * 8);
         segments.resize(scene::kShapesPerKind * 4);
-        fans.resize(scene::kShapesPerKind * scene::kEllipsePoints * 2);
-        for (int i = 0; i < scene::kShapesPerKind; ++i) {
-            fanFirst.push_back(i * scene::kEllipsePoints);
-            fanCount.push_back(scene::kEllipsePoints);
-        }
+        triangles.resize(static_cast<size_t>(scene::kShapesPerKind) * (scene::kEllipsePoints - 2) * 6);
     }
 
     void draw(int kind) {
@@ -314,20 +313,26 @@ struct PlainScene {
             glDrawArrays(GL_LINES, 0, scene::kShapesPerKind * 2);
         }
         if (kind == scene::kEllipses || kind == scene::kAll) {
-            float* f = fans.data();
+            float* t = triangles.data();
+            float pts[scene::kEllipsePoints * 2];
             for (const scene::Shape& e : scene::ellipses()) {
                 const float rx = 0.5f * e.w, ry = 0.5f * e.h;
                 for (int k = 0; k < scene::kEllipsePoints; ++k) {
-                    *f++ = rx * unit[k * 2] + e.x;
-                    *f++ = ry * unit[k * 2 + 1] + e.y;
+                    pts[k * 2] = rx * unit[k * 2] + e.x;
+                    pts[k * 2 + 1] = ry * unit[k * 2 + 1] + e.y;
+                }
+                for (int k = 1; k + 1 < scene::kEllipsePoints; ++k) {
+                    const float tri[6] = {pts[0], pts[1], pts[k * 2], pts[k * 2 + 1], pts[k * 2 + 2], pts[k * 2 + 3]};
+                    std::copy(tri, tri + 6, t);
+                    t += 6;
                 }
             }
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glColor4f(scene::kEllipseColour[0] / 255.0f, scene::kEllipseColour[1] / 255.0f,
                       scene::kEllipseColour[2] / 255.0f, scene::kEllipseColour[3] / 255.0f);
-            glVertexPointer(2, GL_FLOAT, 0, fans.data());
-            glMultiDrawArrays(GL_TRIANGLE_FAN, fanFirst.data(), fanCount.data(), scene::kShapesPerKind);
+            glVertexPointer(2, GL_FLOAT, 0, triangles.data());
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 2));
             glDisable(GL_BLEND);
         }
     }
@@ -364,9 +369,25 @@ std::vector<unsigned char> readBack() {
     return px;
 }
 
+// A frame of rectangles and lines only: SFML's drawing of these is compared
+// with it (its ellipses have other vertices, see drawing_sfml_bench.cpp).
+void writeReferenceFrame(const char* path) {
+    ofFill();
+    beginFrame();
+    drawSceneWithShapes(scene::kRects);
+    drawSceneWithShapes(scene::kLines);
+    const std::vector<unsigned char> frame = readBack();
+    FILE* out = std::fopen(path, "wb");
+    if (out == nullptr || std::fwrite(frame.data(), 1, frame.size(), out) != frame.size()) {
+        std::fprintf(stderr, "drawing_bench: cannot write the reference frame %s\n", path);
+        std::exit(1);
+    }
+    std::fclose(out);
+}
+
 // The comparison means something only if both sides draw the same picture:
-// said once, before the timing, on standard error.
-void compareScenePixels() {
+// checked before the timing, and the figures are not taken if they differ.
+bool scenePixelsAgree() {
     ofFill();
     beginFrame();
     drawSceneWithShapes(scene::kAll);
@@ -374,12 +395,7 @@ void compareScenePixels() {
     beginFrame();
     plainScene().draw(scene::kAll);
     const std::vector<unsigned char> plain = readBack();
-    size_t differing = 0;
-    for (size_t i = 0; i < ours.size(); ++i) {
-        differing += ours[i] != plain[i];
-    }
-    std::fprintf(stderr, "scene pixels, shapes against plain GL: %s (%zu bytes differ)\n",
-                 differing == 0 ? "identical" : "DIFFERENT", differing);
+    return scene::samePicture("drawing_bench", "scene pixels, shapes against plain GL", ours, plain, false);
 }
 
 void sceneCases(benchmark::internal::Benchmark* b) {
@@ -415,8 +431,15 @@ BENCHMARK(BM_glScene)->Apply(sceneCases);
 int main(int argc, char** argv) {
     static GlutTestWindow window;
     ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
+    // --reference-frame=PATH: also write the rectangles-and-lines frame for
+    // drawing_sfml_bench to compare its own with.
+    if (const char* path = scene::takeFlag(argc, argv, "--reference-frame=")) {
+        writeReferenceFrame(path);
+    }
     benchmark::Initialize(&argc, argv);
-    compareScenePixels();
+    if (!scenePixelsAgree()) {
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -10,8 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>
+#include <cstdio>
+#include <vector>
 
 #include "DrawingScene.h"
+#include "SceneCheck.h"
 
 namespace {
 
@@ -70,6 +73,34 @@ BENCHMARK(BM_sfmlScene)
     ->Arg(scene::kAll)
     ->Unit(benchmark::kMicrosecond);
 
+// Whether SFML's rectangles and lines are the framework's pixels: the frame
+// drawing_bench wrote (--reference-frame) against SFML's own, colour bytes
+// only (the two clear to different alphas). Its ellipses are left out: an
+// sf::CircleShape starts its points at the top and spaces them by its own
+// angle formula, so they are other polygons, not the same pixels drawn
+// another way.
+bool agreesWithReference(const char* path) {
+    const size_t size = static_cast<size_t>(scene::kWidth) * scene::kHeight * 4;
+    std::vector<unsigned char> reference(size);
+    FILE* in = std::fopen(path, "rb");
+    const bool read = in != nullptr && std::fread(reference.data(), 1, size, in) == size;
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    if (!read) {
+        std::fprintf(stderr, "drawing_sfml_bench: cannot read the reference frame %s\n", path);
+        return false;
+    }
+    window->clear(sf::Color::Black);
+    drawScene(scene::kRects);
+    drawScene(scene::kLines);
+    std::vector<unsigned char> ours(size);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, scene::kWidth, scene::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, ours.data());
+    return scene::samePicture("drawing_sfml_bench", "rectangles and lines, SFML against the shapes", ours, reference,
+                              true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +108,12 @@ int main(int argc, char** argv) {
                                 sf::Style::Titlebar);
     sfmlWindow.setVerticalSyncEnabled(false);
     window = &sfmlWindow;
+    // --compare-with=PATH: drawing_bench's --reference-frame, checked first.
+    if (const char* path = scene::takeFlag(argc, argv, "--compare-with=")) {
+        if (!agreesWithReference(path)) {
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -17,15 +17,18 @@ fi
 
 json=$(mktemp)
 sfml_json=$(mktemp)
-trap 'rm -f "$json" "$sfml_json"' EXIT
+reference=$(mktemp)
+trap 'rm -f "$json" "$sfml_json" "$reference"' EXIT
 # llvmpipe rasterises on the calling thread: CPU time then covers the same GL
 # work on both sides, and worker threads competing for two cores cannot
 # swamp the difference. Runs are interleaved so drift hits both sides alike.
-LP_NUM_THREADS=${LP_NUM_THREADS:-0} "$BUILD/bench/drawing/drawing_bench" \
+# Each program first checks that the sides draw the same pixels and ends
+# with status 1 and a line, taking no figures, if they do not.
+LP_NUM_THREADS=${LP_NUM_THREADS:-0} "$BUILD/bench/drawing/drawing_bench" --reference-frame="$reference" \
     --benchmark_repetitions="$REPS" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$json"
 if [ -x "$BUILD/bench/drawing/drawing_sfml_bench" ]; then
-    LP_NUM_THREADS=${LP_NUM_THREADS:-0} "$BUILD/bench/drawing/drawing_sfml_bench" \
+    LP_NUM_THREADS=${LP_NUM_THREADS:-0} "$BUILD/bench/drawing/drawing_sfml_bench" --compare-with="$reference" \
         --benchmark_repetitions="$REPS" --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true --benchmark_format=json >"$sfml_json"
 else

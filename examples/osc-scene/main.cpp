@@ -5,10 +5,12 @@
 // Any program that speaks OSC can play it. Run with --play and the sketch
 // plays a scene to itself over the same port: a spiral of dots sent one a
 // frame, as another program on the network would send them.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "particles-osc.h"
@@ -25,7 +27,10 @@ struct Dot {
 
 class OscScene : public ofBaseApp {
 public:
-    explicit OscScene(bool playToItself) : play(playToItself) {}
+    // playToItself: send the spiral (--play). inStep: each frame takes the
+    // message it sent before it is drawn (--picture), so the picture is the
+    // same however quickly the receiving thread runs.
+    explicit OscScene(bool playToItself, bool inStep = false) : play(playToItself), lockstep(inStep) {}
 
     void setup() override {
         ofBackground(10, 10, 20);
@@ -44,9 +49,13 @@ public:
         if (play && step <= kSpiralDots) {
             sendNextStep();
         }
-        ofxOscMessage m;
-        while (receiver.getNextMessage(&m)) {
-            take(m);
+        takeArrived();
+        // Loopback delivers in well under a second; a message lost or late
+        // beyond that leaves the picture without it rather than hanging.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (lockstep && taken < step && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            takeArrived();
         }
     }
 
@@ -79,6 +88,14 @@ private:
         ++step;
     }
 
+    void takeArrived() {
+        ofxOscMessage m;
+        while (receiver.getNextMessage(&m)) {
+            take(m);
+            ++taken;
+        }
+    }
+
     void take(const ofxOscMessage& m) {
         if (m.getAddress() == "/scene/clear") {
             dots.clear();
@@ -91,7 +108,9 @@ private:
     }
 
     bool play;
-    int step = 0;
+    bool lockstep;
+    int step = 0;   // messages sent
+    int taken = 0;  // messages received
     ofxOscReceiver receiver;
     ofxOscSender sender;
     std::vector<Dot> dots;
@@ -99,10 +118,10 @@ private:
 
 int main(int argc, char** argv) {
     const std::string option = argc >= 2 ? argv[1] : "";
-    // --picture FILE.png: plays the scene to itself with no screen and saves
-    // the last frame, once every dot has had time to arrive.
+    // --picture FILE.png: plays the scene to itself with no screen, each dot
+    // taken in the frame that sent it, and saves the last frame.
     if (argc == 3 && option == "--picture") {
-        return ofRenderPicture(new OscScene(true), 640, 480, kSpiralDots + 30, argv[2]) ? 0 : 1;
+        return ofRenderPicture(new OscScene(true, true), 640, 480, kSpiralDots + 30, argv[2]) ? 0 : 1;
     }
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 640, 480, OF_WINDOW);

@@ -7,6 +7,8 @@
 constexpr int kSketchOscPort = 12345;
 // Where a sender on the same machine reaches it.
 constexpr const char* kSketchHost = "127.0.0.1";
+// TCP, where it serves its parameters to OSCQuery controllers by default.
+constexpr int kSketchOscQueryPort = 12346;
 
 // TUIO 1.1 cursors: "set" places one, "alive" and "fseq" frame them, and
 // "source" names the sender.

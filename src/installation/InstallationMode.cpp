@@ -35,7 +35,7 @@ bool InstallationMode::start(const SketchOptions& options, std::string& error) {
 
     ofSetFrameRate(kInstallationFrameRate);
     blankingHold = std::make_unique<ScreenBlankingHold>();
-    if (options.phoneRemote && !phoneRemote.start(options.port, error)) {
+    if (options.phoneRemote && !phoneRemote.start(options.port, options.oscQueryPort, error)) {
         blankingHold->release();
         return false;
     }

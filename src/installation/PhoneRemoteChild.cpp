@@ -61,7 +61,7 @@ std::string programOnPath() {
 
 PhoneRemoteChild::~PhoneRemoteChild() { stop(); }
 
-bool PhoneRemoteChild::start(int sketchPort, std::string& error) {
+bool PhoneRemoteChild::start(int sketchPort, int oscQueryPort, std::string& error) {
     std::string program = programBesideUs();
     if (program.empty()) {
         program = programOnPath();
@@ -71,7 +71,8 @@ bool PhoneRemoteChild::start(int sketchPort, std::string& error) {
         return false;
     }
     const std::string to = "127.0.0.1:" + std::to_string(sketchPort);
-    std::vector<std::string> args = {program, "--keep-token", "--to", to};
+    const std::string controls = oscQueryPort == 0 ? "off" : "127.0.0.1:" + std::to_string(oscQueryPort);
+    std::vector<std::string> args = {program, "--keep-token", "--to", to, "--oscquery", controls};
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());

@@ -15,8 +15,10 @@ public:
     PhoneRemoteChild& operator=(const PhoneRemoteChild&) = delete;
 
     // Starts phone-remote from the sketch's own folder, or from PATH when
-    // there is none there. Returns false with `error` set when it cannot.
-    bool start(int sketchPort, std::string& error);
+    // there is none there, its controls view reading the sketch's OSCQuery
+    // port (0: the sketch serves none, and the view says so). Returns false
+    // with `error` set when it cannot.
+    bool start(int sketchPort, int oscQueryPort, std::string& error);
 
     // SIGTERM, then SIGKILL if it has not ended within two seconds.
     void stop();

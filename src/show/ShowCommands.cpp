@@ -34,6 +34,7 @@
 #include "ofRenderProgress.h"
 #include "ofScreenPixels.h"
 #include "ofPrintable.h"
+#include "ofPngWriter.h"
 #include "ofVideoEncoder.h"
 #include "testApp.h"
 
@@ -106,6 +107,14 @@ bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::st
         const std::string why = prepareFramesFolder(options.saveFramesDir);
         if (!why.empty()) {
             *error = "--save-frames " + options.saveFramesDir + ": " + why;
+            return false;
+        }
+        // The PNG encoder is opened now, so that a video library that cannot
+        // be loaded stops the run before its first frame, not after it.
+        ofPngEncoder encoder;
+        const std::string noEncoder = encoder.prepare(1, 1);
+        if (!noEncoder.empty()) {
+            *error = "--save-frames " + options.saveFramesDir + ": " + noEncoder;
             return false;
         }
     }

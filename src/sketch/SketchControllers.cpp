@@ -2,6 +2,7 @@
 
 #include <unistd.h>  // Required for: STDERR_FILENO
 
+#include "SketchContract.h"
 #include "SketchOptions.h"
 #include "ofWriteLine.h"
 #include "ofxOscQueryAdvertiser.h"
@@ -11,6 +12,7 @@ namespace {
 
 static_assert(SketchOptions::kDefaultOscQueryPort == kOfxOscQueryDefaultPort,
               "the command line's default is the one controllers look for");
+static_assert(SketchOptions::kDefaultOscQueryPort == kSketchOscQueryPort, "phone-remote looks where the sketch serves");
 
 // The name controllers list the sketch under.
 constexpr const char* kServiceName = "particles";

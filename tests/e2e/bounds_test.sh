@@ -45,7 +45,7 @@ PY
 start_xvfb
 port=$(free_port)
 export XDG_CONFIG_HOME="$E2E_TMP/config"  # no settings file: the defaults
-start_app "$PARTICLES" --installation --port "$port" --trail-limit 3
+start_live "$PARTICLES" --installation --port "$port" --trail-limit 3
 await_sketch
 for x in 0.15 0.25 0.35 0.45 0.55 0.65 0.75 0.85 0.95; do
     oscsend 127.0.0.1 "$port" /tuio/2Dcur sifffff set 1 "$x" 0.06 0 0 0
@@ -67,7 +67,7 @@ app_status >/dev/null
 
 # --- The idle clear.
 port=$(free_port)
-start_app "$PARTICLES" --port "$port" --clear-after-idle 8
+start_live "$PARTICLES" --port "$port" --clear-after-idle 8
 await_sketch
 screenshot
 convert "$E2E_TMP/shot.ppm" -crop 1024x30+0+0 +repage "$E2E_TMP/status-before.ppm"

@@ -116,7 +116,8 @@ wait_until 10 bash -c "[ \$(grep -c WATCHDOG=1 '$E2E_TMP/notify.log') -ge $((aft
     fail "keep-alives did not resume"
 [ "$(grep -c "READY=1" "$E2E_TMP/notify.log")" = 1 ] || fail "READY=1 sent again"
 
-# --- phone-remote beside it, pointed at the sketch's port, with a kept token.
+# --- phone-remote beside it, pointed at the sketch's port (and its controls
+# at the file's oscquery-port), with a kept token.
 child_args() {
     local child
     for child in $(pgrep -P "$APP_PID"); do
@@ -124,7 +125,7 @@ child_args() {
         echo
     done
 }
-wait_until 10 bash -c "$(declare -f child_args); APP_PID=$APP_PID child_args | grep -q 'phone-remote --keep-token --to 127.0.0.1:$port'" ||
+wait_until 10 bash -c "$(declare -f child_args); APP_PID=$APP_PID child_args | grep -q 'phone-remote --keep-token --to 127.0.0.1:$port --oscquery 127.0.0.1:$http_port'" ||
     fail "phone-remote not running as asked: $(child_args)"
 phone_pid=$(pgrep -P "$APP_PID" | head -1)
 grep -q "NOTIFY_SOCKET" "/proc/$phone_pid/environ" && fail "phone-remote was given the sketch's notify socket"

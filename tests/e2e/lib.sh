@@ -79,11 +79,19 @@ start_app() {
     APP_PID=$!
 }
 
+# start_live <particles> [args...]: the sketch playing live with no
+# parameter server, so that tests running side by side do not contend for
+# the default OSCQuery port (the loser would print "cannot serve"); tests of
+# the server give --oscquery-port themselves.
+start_live() {
+    start_app "$1" --oscquery-port 0 "${@:2}"
+}
+
 # start_sketch <particles>: a private Xvfb, the sketch on it, and a wait until
 # its orange background shows.
 start_sketch() {
     start_xvfb
-    start_app "$1"
+    start_live "$1"
     await_sketch
 }
 
@@ -215,6 +223,10 @@ osc_packets() { python3 "$(dirname "${BASH_SOURCE[0]}")/osc_packets.py" "$@"; }
 free_udp_port() {
     python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
+# The same for TCP (an OSCQuery server of its own, a port nobody serves).
+free_tcp_port() {
+    python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_STREAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
 
 # record_show <particles> <osc-play> <file> [options...]: a short show recorded on a
 # private Xvfb (a mouse drag, then an OSC circle on a port of its own), the
@@ -226,7 +238,7 @@ record_show() {
     shift 3
     port=$(free_udp_port)
     start_xvfb
-    start_app "$particles" --record "$show" --port "$port" "$@"
+    start_live "$particles" --record "$show" --port "$port" "$@"
     await_sketch
     drag_across
     "$osc_play" --port "$port" circle 0.5 0.4 0.15 1.5 >/dev/null || fail "osc-play circle failed"

@@ -23,7 +23,7 @@ cat >"$PRESET" <<'JSON'
 {"colour": {"background": [0, 0, 255]}, "particles": {"per-drag": 9}, "unknown": 1}
 JSON
 start_xvfb
-start_app "$PARTICLES" --port "$OSC_PORT" --record "$SHOW" --preset "$PRESET" --save-frames "$E2E_TMP/live" --every 2
+start_live "$PARTICLES" --port "$OSC_PORT" --record "$SHOW" --preset "$PRESET" --save-frames "$E2E_TMP/live" --every 2
 wait_until 30 screen_pixel_is 512 600 "0,0,255" || fail "the preset's background did not show: $(pixel 512 600)"
 [ -e "$E2E_TMP/live/frame-000000.png" ] || fail "no first frame saved"
 first=$(png_pixel "$E2E_TMP/live/frame-000000.png" 512 600)

@@ -21,7 +21,7 @@ time.sleep(120)
 E2E_PIDS+=($!)
 wait_until 10 grep -q bound "$E2E_TMP/holder.out" || fail "could not take the port for the test"
 
-start_app "$PARTICLES"
+start_live "$PARTICLES"
 await_sketch
 grep -q "cannot listen for osc messages on port 12345 (unable to bind udp socket)" "$E2E_TMP/app.err" ||
     fail "no clear line about the port on standard error"
@@ -39,7 +39,7 @@ app_status >/dev/null
 # for the last digit, and the taken port's line must read differently from
 # both.
 for port in 12346 12347; do
-    start_app "$PARTICLES" --port "$port"
+    start_live "$PARTICLES" --port "$port"
     await_sketch
     wait_until 10 grep -q "^listening for osc messages on port $port\$" "$E2E_TMP/app.out" ||
         fail "no start-up line for port $port"

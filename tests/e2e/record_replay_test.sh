@@ -13,7 +13,7 @@ OSC_PLAY=$2
 SHOW="$E2E_TMP/show.rec"
 
 start_xvfb
-start_app "$PARTICLES" --record "$SHOW" --save-frames "$E2E_TMP/live" --every 2
+start_live "$PARTICLES" --record "$SHOW" --save-frames "$E2E_TMP/live" --every 2
 await_sketch
 drag_across
 "$OSC_PLAY" line 0.2 0.6 0.8 0.7 0.5 >/dev/null || fail "osc-play line failed"

@@ -18,7 +18,7 @@ trap unmount_disk EXIT
 dd if=/dev/zero of="$DISK/fill" bs=4k count=15 status=none
 
 start_xvfb
-start_app "$PARTICLES" --record "$DISK/show.rec"
+start_live "$PARTICLES" --record "$DISK/show.rec"
 await_sketch
 full_line="particles: recording stopped: $DISK/show.rec: cannot write it (No space left on device)"
 for _ in $(seq 1 20); do

@@ -13,7 +13,7 @@ SHOW="$E2E_TMP/show.rec"
 FPS=30
 
 start_xvfb
-start_app "$PARTICLES" --record "$SHOW" --save-frames "$E2E_TMP/live" --every 3
+start_live "$PARTICLES" --record "$SHOW" --save-frames "$E2E_TMP/live" --every 3
 await_sketch
 drag_across
 "$OSC_PLAY" line 0.2 0.6 0.8 0.7 0.4 >/dev/null || fail "osc-play line failed"

@@ -20,7 +20,7 @@ check_show() {
     SHOW="$E2E_TMP/$name.rec"
     local live="$E2E_TMP/live-$name"
     start_xvfb
-    start_app "$PARTICLES" --record "$SHOW" --save-frames "$live" --every "$every" --fps "$live_fps"
+    start_live "$PARTICLES" --record "$SHOW" --save-frames "$live" --every "$every" --fps "$live_fps"
     await_sketch
     drag_across
     "$OSC_PLAY" line 0.2 0.6 0.8 0.7 0.5 >/dev/null || fail "osc-play line failed"

@@ -19,7 +19,7 @@ cursor_echoes() { grep -c '^[0-9][0-9]* [-0-9.e]* [-0-9.e]*$' "$1" || true; }
 
 # Hidden while recording.
 start_xvfb
-start_app "$PARTICLES" --record "$E2E_TMP/hidden.rec" --save-frames "$E2E_TMP/live" --every 5
+start_live "$PARTICLES" --record "$E2E_TMP/hidden.rec" --save-frames "$E2E_TMP/live" --every 5
 await_sketch
 drag_across
 xdotool windowunmap "$(sketch_window)"
@@ -63,7 +63,7 @@ echo "hidden and 1x1 replays end"
 window_unmapped() { xwininfo -id "$1" | grep -q 'Map State: IsUnMapped'; }
 for run in "INT shown" "TERM shown" "INT hidden" "TERM hidden"; do
     read -r signal window <<<"$run"
-    start_app "$PARTICLES" --record "$E2E_TMP/$signal.rec"
+    start_live "$PARTICLES" --record "$E2E_TMP/$signal.rec"
     await_sketch
     drag_across
     if [ "$window" = hidden ]; then
@@ -91,7 +91,7 @@ wait "$XVFB_PID" 2>/dev/null || true
 # Full screen on a larger screen: the window is asked for at 1024x768 and
 # becomes 1280x1024 after its first frames.
 start_xvfb 1280x1024x24
-start_app "$PARTICLES" --record "$E2E_TMP/full.rec" --save-frames "$E2E_TMP/full" --every 4
+start_live "$PARTICLES" --record "$E2E_TMP/full.rec" --save-frames "$E2E_TMP/full" --every 4
 wait_until 30 screen_pixel_is 1200 1000 "255,100,0" || fail "the sketch did not fill the screen"
 drag_across
 escape_ends_within 5

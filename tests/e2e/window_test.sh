@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
 
 start_xvfb
-start_app "$PARTICLES"
+start_live "$PARTICLES"
 
 # The window covers the screen. A bare X server has no window manager to honour
 # the full-screen request, and the window keeps its 1-pixel X border at the top

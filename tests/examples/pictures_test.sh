@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Each example given draws its picture with no screen (--picture): status 0,
-# nothing on standard error, and a PNG of the example's size that shows a
-# scene rather than a bare background (many colours, none covering almost all).
-# usage: pictures_test.sh <example program> [<example program> ...]
+# nothing on standard error, a PNG of the example's size that shows a scene
+# rather than a bare background (many colours, none covering almost all), and
+# byte for byte the picture the gallery shows (docs/gallery/NAME.png), so the
+# gallery is what the examples draw today.
+# usage: pictures_test.sh <committed pictures dir> <build dir> <example program> [<example program> ...]
 set -euo pipefail
+committed=$1
+build=$2
+shift 2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -28,5 +33,8 @@ if colours < 20 or commonest > 0.97:
     print(f"FAIL: {sys.argv[2]}: {colours} colours, the commonest covers {commonest:.1%}", file=sys.stderr)
     sys.exit(1)
 PY
+    [ -f "$committed/$name.png" ] || fail "$name: the gallery has no $committed/$name.png"
+    cmp -s "$picture" "$committed/$name.png" ||
+        fail "$name: its picture is not the gallery's $committed/$name.png; if the change is meant, refresh the gallery with: cmake --build $build --target gallery_refresh"
 done
 echo "PASS"

@@ -181,17 +181,18 @@ TEST_F(ImageDrawTest, AnEmptyOrClearedImageDrawsNothing) {
 
 // Rectangles wait in the batch; an image called after them must still land
 // on top of them, as the calls were made.
+// The rectangle is still waiting in the batch when the image is called: one
+// colour for both, so no colour change draws it first.
 TEST_F(ImageDrawTest, ShapesCalledBeforeAnImageLieUnderIt) {
     ofImage image = distinctPixels();
     ofFill();
-    ofSetColor(255, 0, 0);
-    ofRect(5, 15, 20, 15);
     ofSetColor(255, 255, 255);
+    ofRect(5, 15, 20, 15);
     image.draw(10, 20);
     ofFlushDrawing();
     EXPECT_EQ(readPixel(10, 20), (Rgb{10, 20, 200}));
     EXPECT_EQ(readPixel(14, 22), (Rgb{170, 160, 200}));
-    EXPECT_EQ(readPixel(6, 16), (Rgb{255, 0, 0})) << "the rectangle outside the picture";
+    EXPECT_EQ(readPixel(6, 16), (Rgb{255, 255, 255})) << "the rectangle outside the picture";
 }
 
 }  // namespace

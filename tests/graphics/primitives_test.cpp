@@ -328,10 +328,13 @@ TEST_F(PrimitivesTest, CurveIsTheSegmentFourCurveVerticesGiveAShape) {
     }
 }
 
+// The square waits in the batch when the next call comes. Both are in one
+// colour, so no colour change draws the square first: the order the GL is
+// handed them (feedback mode) is the order that puts the square under.
 TEST_F(PrimitivesTest, WaitingShapesAreDrawnBeforeWhatComesAfterThem) {
     struct Case {
         const char* what;
-        std::function<void()> after;  // draws in white over the red square
+        std::function<void()> after;
     };
     const Case cases[] = {
         {"a circle", [] { ofCircle(100, 100, 20); }},
@@ -345,19 +348,33 @@ TEST_F(PrimitivesTest, WaitingShapesAreDrawnBeforeWhatComesAfterThem) {
              ofEndShape(true);
          }},
         {"text", [] { ofDrawBitmapString("MMMM", 85, 105); }},
-        {"a rectangle in another colour", [] { ofRect(90, 90, 20, 20); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gltest::beginFrame();
-        ofSetColor(255, 0, 0);
-        ofRect(80, 80, 40, 40);
         ofSetColor(255, 255, 255);
-        c.after();
-        ofFlushDrawing();
-        EXPECT_GT(gltest::countPixels(80, 80, 120, 120, kWhite), 0);
-        EXPECT_EQ(gltest::readPixel(81, 81), (Rgb{255, 0, 0}));
+        const auto prims = gltest::captureFeedback([&] {
+            ofRect(80, 80, 40, 40);
+            c.after();
+            ofFlushDrawing();
+        });
+        ASSERT_GT(prims.size(), 2u);
+        EXPECT_TRUE(gltest::isPartOfRectangle(prims[0], 80, 80, 120, 120)) << "the square comes first";
+        EXPECT_TRUE(gltest::isPartOfRectangle(prims[1], 80, 80, 120, 120));
+        for (size_t i = 2; i < prims.size(); ++i) {
+            EXPECT_FALSE(gltest::isPartOfRectangle(prims[i], 80, 80, 120, 120)) << "primitive " << i;
+        }
     }
+}
+
+TEST_F(PrimitivesTest, AColourChangeDrawsTheWaitingShapesInTheirOwnColour) {
+    gltest::beginFrame();
+    ofSetColor(255, 0, 0);
+    ofRect(80, 80, 40, 40);
+    ofSetColor(255, 255, 255);
+    ofRect(90, 90, 20, 20);
+    ofFlushDrawing();
+    EXPECT_EQ(gltest::countPixels(80, 80, 120, 120, kWhite), 20 * 20);
+    EXPECT_EQ(gltest::readPixel(81, 81), (Rgb{255, 0, 0}));
 }
 
 TEST_F(PrimitivesTest, StateChangesApplyOnlyToTheShapesAfterThem) {

@@ -1,7 +1,8 @@
 // The style stack, blend modes and the colour setters that take an ofColor,
 // on a real GL context: what a pop puts back (read from the GL and from what
 // is drawn), unbalanced pops and pushes, each blend mode's result on a known
-// pixel, and the clamping of colour channels.
+// pixel, the pushes a frame leaves behind, and the clamping of colour
+// channels.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "GlDrawingTest.h"
 #include "GlTestContext.h"
 #include "StderrPipe.h"
+#include "ofBaseApp.h"
+#include "ofFrameDisplay.h"
 #include "ofGraphics.h"
 #include "ofGraphicsState.h"
 
@@ -172,6 +175,41 @@ TEST_F(StyleTest, PushesBeyondTheLimitAreRefusedAndTheirPopsIgnored) {
     }
     EXPECT_NE(err.read().find("ofPushStyle: too many styles pushed"), std::string::npos);
     // The stack is empty again: one more pop finds nothing to put back.
+    const StyleSeen now = seen();
+    ofPopStyle();
+    EXPECT_TRUE(seen() == now);
+}
+
+// The first frame pushes two styles and pops neither; the second draws a
+// rectangle in whatever style it is handed.
+class ForgetfulApp : public ofBaseApp {
+public:
+    void draw() override {
+        if (frames++ == 0) {
+            ofPushStyle();
+            styleA();
+            ofPushStyle();
+            styleB();
+        } else {
+            ofRect(10, 10, 100, 50);
+        }
+    }
+    int frames = 0;
+};
+
+TEST_F(StyleTest, StylesAFrameLeavesPushedArePoppedAsTheNextBegins) {
+    StderrPipe err;
+    ofBackground(0, 0, 0);
+    const StyleSeen before = seen();
+    ForgetfulApp app;
+    ofDisplayFrame(&app, gltest::kWidth, gltest::kHeight, 10, 10, true);
+    ofDisplayFrame(&app, gltest::kWidth, gltest::kHeight, 11, 11, true);
+    EXPECT_TRUE(seen() == before) << "the second frame drew in the style before the first push";
+    EXPECT_EQ(gltest::countPixels(10, 10, 110, 60, Rgb{255, 255, 255}), 100 * 50);
+    EXPECT_EQ(gltest::countPixels(0, 0, gltest::kWidth, gltest::kHeight, Rgb{255, 255, 255}), 100 * 50);
+    EXPECT_NE(err.read().find("OF_WARNING: ofPushStyle without a matching ofPopStyle in the last frame"),
+              std::string::npos);
+    // Nothing is left to pop: the next pop is one without a push.
     const StyleSeen now = seen();
     ofPopStyle();
     EXPECT_TRUE(seen() == now);

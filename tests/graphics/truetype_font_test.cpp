@@ -116,7 +116,8 @@ TEST_F(TrueTypeFontTest, TextDrawnAtItsWidthContinuesIt) {
     EXPECT_EQ(font.stringWidth(""), 0.0f);
     EXPECT_EQ(font.stringWidth("ab\nabcd\nabc"), font.stringWidth("abcd")) << "the widest line";
     EXPECT_GT(font.stringWidth("   "), 0.0f) << "spaces advance";
-    // Known width: "Hello" advances 1.3 em at 40 pixels per em, hinted to whole pixels.
+    // Known width: "Hello" advances about 2.55 em, 102 pixels at 40 pixels per em,
+    // hinted to whole pixels.
     EXPECT_NEAR(font.stringWidth("Hello"), 102, 3);
 }
 
@@ -215,25 +216,24 @@ TEST_F(TrueTypeFontTest, DrawnInTheCurrentColourThroughTheBlendState) {
     EXPECT_EQ(added, fullRed);
 }
 
-// A rectangle waits in the batch; text called after it must land on top.
+// A rectangle waits in the batch when the text is called. Both are in one
+// colour, so no colour change draws the rectangle first: the order the GL is
+// handed them (feedback mode) is the order that puts the rectangle under.
 TEST_F(TrueTypeFontTest, ShapesCalledBeforeTextLieUnderIt) {
-    gltest::beginFrame();
-    font.drawString("H", 100, 200);
-    const InkBox h = inkBox();
-    gltest::beginFrame();
     ofFill();
-    ofSetColor(0, 0, 255);
-    ofRect(50, 100, 200, 150);
     ofSetColor(255, 0, 0);
-    font.drawString("H", 100, 200);
-    ofFlushDrawing();
-    int fullRed = 0;
-    for (int y = h.top; y <= h.bottom; ++y) {
-        for (int x = h.left; x <= h.right; ++x) {
-            fullRed += readPixel(x, y) == Rgb{255, 0, 0} ? 1 : 0;
-        }
+    const auto prims = gltest::captureFeedback([&] {
+        ofRect(50, 100, 200, 150);
+        font.drawString("H", 100, 200);
+        ofFlushDrawing();
+    });
+    ASSERT_GT(prims.size(), 2u);
+    EXPECT_TRUE(gltest::isPartOfRectangle(prims[0], 50, 100, 250, 250)) << "the rectangle comes first";
+    EXPECT_TRUE(gltest::isPartOfRectangle(prims[1], 50, 100, 250, 250));
+    for (size_t i = 2; i < prims.size(); ++i) {
+        EXPECT_EQ(prims[i].kind, gltest::FeedbackPrimitive::Polygon) << "primitive " << i;
+        EXPECT_FALSE(gltest::isPartOfRectangle(prims[i], 50, 100, 250, 250)) << "primitive " << i;
     }
-    EXPECT_GT(fullRed, 50) << "the stems are red over the blue rectangle";
 }
 
 TEST_F(TrueTypeFontTest, AFullAtlasDrawsNotdefAndSaysSoOnce) {

@@ -330,6 +330,16 @@ TEST_F(OscQueryServerTest, SlowAndCrowdingStrangersDoNotKeepAControllerOut) {
     EXPECT_EQ(n, 0);
 }
 
+// A second program asking for a port a server holds is told so, rather than
+// sharing it and taking a share of the controllers meant for the first.
+TEST_F(OscQueryServerTest, ASecondServerCannotTakeAPortInUse) {
+    start();
+    ofxOscQueryServer second(methods(), {}, [](const std::string&, const json&) {});
+    EXPECT_FALSE(second.start("127.0.0.1", port));
+    EXPECT_FALSE(second.error().empty());
+    EXPECT_EQ(get(port, "/sketch/jitter?VALUE").status, 200);
+}
+
 TEST_F(OscQueryServerTest, StopsPromptlyWithClientsConnected) {
     start();
     Client a(port);

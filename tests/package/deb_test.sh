@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Packs the plain build with CPack into the two Debian packages, in <debs
+# Packs the plain build with CPack into the three Debian packages, in <debs
 # dir>, and checks them as Debian would: the files each holds, the desktop
 # entry, that every library the programs load is a declared dependency, the
 # manual pages and the API reference, lintian without errors or warnings, and
@@ -16,14 +16,19 @@ rm -rf "$DEBS"
 shopt -s nullglob
 runtime_debs=("$DEBS"/particles_*_amd64.deb)
 dev_debs=("$DEBS"/particles-dev_*_amd64.deb)
+video_debs=("$DEBS"/particles-video_*_amd64.deb)
 shopt -u nullglob
-[ ${#runtime_debs[@]} = 1 ] && [ ${#dev_debs[@]} = 1 ] || fail "expected one particles and one particles-dev package: $(ls "$DEBS")"
+[ ${#runtime_debs[@]} = 1 ] && [ ${#dev_debs[@]} = 1 ] && [ ${#video_debs[@]} = 1 ] ||
+    fail "expected one particles, one particles-dev and one particles-video package: $(ls "$DEBS")"
 RUNTIME_DEB=${runtime_debs[0]}
 DEV_DEB=${dev_debs[0]}
+VIDEO_DEB=${video_debs[0]}
 RUNTIME=$E2E_TMP/runtime
 DEV=$E2E_TMP/dev
+VIDEO=$E2E_TMP/video
 dpkg-deb -x "$RUNTIME_DEB" "$RUNTIME"
 dpkg-deb -x "$DEV_DEB" "$DEV"
+dpkg-deb -x "$VIDEO_DEB" "$VIDEO"
 
 # What each package holds.
 MULTIARCH=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -51,6 +56,15 @@ expect_files "$DEV" usr/include/particles/particles.h usr/include/particles/part
 for program in particles osc-play phone-remote; do
     [ -x "$RUNTIME/usr/bin/$program" ] || fail "$program is not executable"
 done
+# The video library, in its own package, which the other two depend on;
+# neither of them links FFmpeg.
+expect_files "$VIDEO" "usr/lib/$MULTIARCH/particles/libparticles-video.so" usr/share/doc/particles-video/copyright
+for deb in "$RUNTIME_DEB" "$DEV_DEB"; do
+    dpkg-deb -f "$deb" Depends | grep -q "particles-video (= $(dpkg-deb -f "$VIDEO_DEB" Version))" ||
+        fail "$(basename "$deb") does not depend on this particles-video"
+    ! dpkg-deb -f "$deb" Depends | grep -qE "libav(codec|format|util)|libswscale" || fail "$(basename "$deb") depends on FFmpeg"
+done
+dpkg-deb -f "$VIDEO_DEB" Depends | grep -q "libavcodec" || fail "particles-video does not depend on libavcodec"
 # Headers go in one flat folder; a module's private subfolder stays out.
 [ -z "$(find "$DEV/usr/include/particles" -mindepth 1 -type d)" ] || fail "the headers have subfolders"
 for internal in ofxOscDecoder.h ofxOscPacketCheck.h ofGraphicsState.h ofAppGlutWindowState.h ofGlyphAtlas.h \
@@ -83,7 +97,7 @@ for page in "$RUNTIME"/usr/share/man/man1/*.1.gz "$DEV"/usr/share/man/man1/*.1.g
     name=$(basename "$page" .1.gz)
     rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
     sections="SEE ALSO|EXIT STATUS"
-    case $name in particles | phone-remote) sections="$sections|FILES" ;; esac
+    case $name in particles | phone-remote | particles-new-sketch) sections="$sections|FILES" ;; esac
     IFS='|' read -ra wanted <<<"$sections"
     for section in "${wanted[@]}"; do
         grep -qx "$section" <<<"$rendered" || fail "the page of $name has no $section"
@@ -94,6 +108,8 @@ for page in "$RUNTIME"/usr/share/man/man1/*.1.gz "$DEV"/usr/share/man/man1/*.1.g
 done
 grep -q "phone-remote/cert.pem" <<<"$(man -l "$RUNTIME/usr/share/man/man1/phone-remote.1.gz" 2>/dev/null)" ||
     fail "the page of phone-remote does not name its certificate"
+grep -q "/usr/share/particles/sketch-template" <<<"$(man -l "$DEV/usr/share/man/man1/particles-new-sketch.1.gz" 2>/dev/null)" ||
+    fail "the page of particles-new-sketch does not name the template it reads"
 grep -q "^ *130, 143" <<<"$(MANWIDTH=80 man -l "$RUNTIME/usr/share/man/man1/particles.1.gz" 2>/dev/null)" ||
     fail "the page of particles does not explain status 130 and 143"
 
@@ -124,8 +140,8 @@ for target in $pictures $links; do
 done
 
 # The licence, in Debian's machine-readable form.
-for package in "$RUNTIME" "$DEV"; do
-    grep -qx "License: Expat" "$package/usr/share/doc/$(basename "$package" | sed 's/^runtime$/particles/; s/^dev$/particles-dev/')/copyright" ||
+for package in "$RUNTIME" "$DEV" "$VIDEO"; do
+    grep -qx "License: Expat" "$package/usr/share/doc/$(basename "$package" | sed 's/^runtime$/particles/; s/^dev$/particles-dev/; s/^video$/particles-video/')/copyright" ||
         fail "the copyright file of $(basename "$package") names no Expat (MIT) licence"
 done
 
@@ -150,16 +166,19 @@ for program in particles osc-play phone-remote; do
         grep -qx "$owner" <<<"$depends" || fail "$program needs $library from $owner, which is not a dependency"
     done < <(readelf -d "$RUNTIME/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
+# The installed truetype example loads DejaVu Sans from its Debian path.
+dpkg-deb -f "$DEV_DEB" Recommends | grep -qw "fonts-dejavu-core" ||
+    fail "particles-dev does not recommend fonts-dejavu-core, the font of its truetype example"
 for headers in libpoco-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev; do
     dpkg-deb -f "$DEV_DEB" Depends | grep -q "$headers" || fail "particles-dev does not depend on $headers"
 done
 
 # Debian's own checks.
-lintian --fail-on error,warning "$RUNTIME_DEB" "$DEV_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
+lintian --fail-on error,warning "$RUNTIME_DEB" "$DEV_DEB" "$VIDEO_DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
     { cat "$E2E_TMP/lintian.log" >&2; fail "lintian reports errors or warnings"; }
 
 # Nothing installed points into this tree.
-if grep -rlF "$SRC" "$RUNTIME" "$DEV" >&2; then
+if grep -rlF "$SRC" "$RUNTIME" "$DEV" "$VIDEO" >&2; then
     fail "packaged files name the source tree $SRC"
 fi
 

@@ -6,7 +6,10 @@
 #   printed, and sees the sketch's first frame;
 # - sees a sketch that includes the OSC add-on but links only
 #   Particles::framework stop with a message naming Particles::osc;
+# - sees a sketch that saves a picture find the installed video library;
+#   and the installed particles, saving frames, find it too;
 # - copies the installed examples and builds each where it was copied;
+# - builds README.md's own few lines of a draw() as a sketch;
 # - runs the tuio-speed example (particles-osc.h, ofSetFrameRate(30),
 #   ofGetFrameRate, ofxOscSender): liblo's oscdump receives its bundles, and
 #   its frame rate sits near its cap of 30.
@@ -48,22 +51,56 @@ first_frame() { screenshot && [ "$(pixel 900 700)" = "$BACKGROUND" ] && [ "$(cou
 wait_until 120 first_frame || fail "the new sketch showed no first frame: $(pixel 900 700) at (900, 700)"
 escape_ends_within 5
 
+# A sketch of one main.cpp in <dir>, its program <name>, that links the
+# framework alone.
+one_file_sketch() {
+    mkdir -p "$1"
+    cat >"$1/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project($2 LANGUAGES CXX)
+find_package(Particles REQUIRED)
+add_executable($2 main.cpp)
+target_link_libraries($2 PRIVATE Particles::framework)
+CMAKE
+}
+
 # The OSC add-on without its library: the message says what to link.
 WRONG=$E2E_TMP/wrong-link
-mkdir -p "$WRONG"
-cat >"$WRONG/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(wrong-link LANGUAGES CXX)
-find_package(Particles REQUIRED)
-add_executable(wrong-link main.cpp)
-target_link_libraries(wrong-link PRIVATE Particles::framework)
-CMAKE
+one_file_sketch "$WRONG" wrong-link
 printf '#include "particles-osc.h"\nint main() { ofxOscSender sender; return 0; }\n' >"$WRONG/main.cpp"
 if cmake -S "$WRONG" -B "$WRONG/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
     cmake --build "$WRONG/build" >>"$build_log" 2>&1; then
     fail "a sketch using the OSC add-on built with Particles::framework alone"
 fi
 grep -q "error:.*link Particles::osc" "$build_log" || { tail -n 20 "$build_log" >&2; fail "the failure does not name Particles::osc"; }
+
+# Saving a picture opens the video library: a sketch built on the prefix
+# finds the prefix's, and so does the installed sketch, with no variable
+# naming it.
+unset PARTICLES_VIDEO_LIBRARY
+SAVER=$E2E_TMP/saver
+mkdir -p "$SAVER"
+sed 's/wrong-link/saver/g' "$WRONG/CMakeLists.txt" >"$SAVER/CMakeLists.txt"
+cat >"$SAVER/main.cpp" <<'CPP'
+#include "particles.h"
+class Blue : public ofBaseApp {
+    void draw() override { ofBackground(0, 0, 255); }
+};
+int main(int, char** argv) { return ofRenderPicture(new Blue, 64, 48, 1, argv[1]) ? 0 : 1; }
+CPP
+cmake -S "$SAVER" -B "$SAVER/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
+    cmake --build "$SAVER/build" >>"$build_log" 2>&1 || { tail -n 20 "$build_log" >&2; fail "the saving sketch did not build"; }
+is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ]; }
+(cd / && "$SAVER/build/saver" "$E2E_TMP/blue.png") >"$build_log" 2>&1 ||
+    { cat "$build_log" >&2; fail "the sketch built on the prefix could not save a picture"; }
+is_png "$E2E_TMP/blue.png" || fail "the sketch built on the prefix saved no PNG"
+mkdir "$E2E_TMP/frames"
+start_app "$PREFIX/bin/particles" --port "$(free_udp_port)" --oscquery-port 0 --save-frames "$E2E_TMP/frames"
+frame_saved() { [ -s "$E2E_TMP/frames/frame-000000.png" ]; }
+wait_until 30 frame_saved || fail "the installed particles saved no frame"
+grep -q "$PREFIX/lib/.*/particles/libparticles-video.so" "/proc/$APP_PID/maps" ||
+    fail "the installed particles did not load the installed video library"
+escape_ends_within 5
 
 # The installed examples build where they are copied to.
 EXAMPLES=$E2E_TMP/examples
@@ -75,6 +112,30 @@ for example in "$EXAMPLES"/*/; do
         { tail -n 30 "$build_log" >&2; fail "the installed example $name does not build where it was copied"; }
     [ -x "$example/build/$name" ] || fail "the example $name built no program called $name"
 done
+
+# README.md's few lines of a draw(), exactly as they stand there, are a
+# sketch that builds against the installed framework.
+README_SKETCH=$E2E_TMP/readme-sketch
+one_file_sketch "$README_SKETCH" readme-sketch
+readme_draw=$(awk '/^## Your own sketch/ { section = 1 } section && /^```cpp$/ { inside = 1; next }
+    inside && /^```$/ { exit } inside { print }' "$SRC/README.md")
+[[ "$readme_draw" == "void draw() override {"* ]] ||
+    fail "README.md's \"Your own sketch\" has no C++ block starting with draw(): $readme_draw"
+{
+    echo '#include "particles.h"'
+    echo 'class ReadmeSketch : public ofBaseApp {'
+    echo 'public:'
+    echo "$readme_draw"
+    echo '};'
+    echo 'int main() {'
+    echo '    ofAppGlutWindow window;'
+    echo '    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);'
+    echo '    ofRunApp(new ReadmeSketch);'
+    echo '}'
+} >"$README_SKETCH/main.cpp"
+cmake -S "$README_SKETCH" -B "$README_SKETCH/build" -DCMAKE_PREFIX_PATH="$PREFIX" >"$build_log" 2>&1 &&
+    cmake --build "$README_SKETCH/build" >>"$build_log" 2>&1 ||
+    { tail -n 30 "$build_log" >&2; fail "README.md's draw() does not build as a sketch: $readme_draw"; }
 
 # tuio-speed: a cursor from osc-play in, bundles out to oscdump.
 oscdump -L "$SEND_PORT" >"$E2E_TMP/dump.txt" 2>"$E2E_TMP/dump.err" &

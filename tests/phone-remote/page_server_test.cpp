@@ -45,7 +45,7 @@ protected:
         : logFile_(std::tmpfile()),
           log_("phone-remote: %ld lines suppressed\n", std::chrono::seconds(60), 1000, fileno(logFile_)),
           tls_(ensureSelfSignedCertificate(folder_.path(), {{"127.0.0.1"}, {}})),
-          server_({"127.0.0.1", 0, kToken, tls_.certificate, tls_.privateKey}, bridge_, log_),
+          server_({"127.0.0.1", 0, kToken, tls_.certificate, tls_.privateKey, {}, &controls_}, bridge_, log_),
           client_(new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", "",
                                          Poco::Net::Context::VERIFY_NONE)) {}
     ~PageServerTest() override { std::fclose(logFile_); }
@@ -134,7 +134,8 @@ protected:
     std::FILE* logFile_;
     ofLimitedLines log_;
     RecordingSink sink_;
-    RemoteBridge bridge_{sink_};
+    ControlsBoard controls_;  // nothing read until a test publishes: pages are sent nothing
+    RemoteBridge bridge_{sink_, &controls_};
     CertificateFiles tls_;
     PageServer server_;
     Poco::Net::Context::Ptr client_;
@@ -207,6 +208,38 @@ TEST_F(PageServerTest, WebSocketFramesReachTheSketch) {
     }));
     sendText(*socket, "c");
     EXPECT_TRUE(sketchGot([](const ofxOscMessage& m) { return m.getAddress() == "/particles/clear"; }));
+}
+
+// The controls view over real TLS: every page hears the view, then each
+// change of a value, whoever made it; a page's set reaches the sketch.
+TEST_F(PageServerTest, EveryPageHearsTheControlsAndTheirChanges) {
+    const auto text = [](WebSocket& socket) {
+        char buffer[4096];
+        int flags = 0;
+        const int n = socket.receiveFrame(buffer, sizeof buffer, flags);
+        EXPECT_EQ(flags & WebSocket::FRAME_OP_BITMASK, WebSocket::FRAME_OP_TEXT);
+        return std::string(buffer, static_cast<std::size_t>(std::max(n, 0)));
+    };
+    const std::string tree = R"({"CONTENTS":{"jitter":{"FULL_PATH":"/jitter","TYPE":"f","VALUE":[3.0]}}})";
+    auto first = openSocket();
+    auto second = openSocket();
+    controls_.publish(readControlsNamespace(tree));
+    const std::string view = R"({"controls":[{"a":"/jitter","g":"/","k":"f","n":"jitter","v":[3.0]}],"left":0})";
+    EXPECT_EQ(text(*first), view);
+    EXPECT_EQ(text(*second), view);
+    sendText(*first, "p /jitter f 12.5");
+    EXPECT_TRUE(sketchGot([](const ofxOscMessage& m) {
+        return m.getAddress() == "/jitter" && m.getArgType(0) == ofxOscTypeFloat && m.getArgAsFloat(0) == 12.5f;
+    }));
+    // The sketch took it; the next reading shows it to every page.
+    std::string changed = tree;
+    changed.replace(changed.find("3.0"), 3, "12.5");
+    controls_.publish(readControlsNamespace(changed));
+    EXPECT_EQ(text(*first), R"({"values":{"/jitter":[12.5]}})");
+    EXPECT_EQ(text(*second), R"({"values":{"/jitter":[12.5]}})");
+    // A page that comes later hears the whole view as it is now.
+    auto late = openSocket();
+    EXPECT_EQ(text(*late), R"({"controls":[{"a":"/jitter","g":"/","k":"f","n":"jitter","v":[12.5]}],"left":0})");
 }
 
 TEST_F(PageServerTest, BadFramesAreDroppedAndCountedTheClientGoesOn) {

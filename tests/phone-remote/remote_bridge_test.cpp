@@ -8,6 +8,7 @@
 #include <future>
 #include <thread>
 
+#include "ControlsBoard.h"
 #include "OutgoingFramePacer.h"
 #include "PhoneRemoteTestHelpers.h"
 #include "Poll.h"
@@ -284,6 +285,126 @@ TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
     pollUntil([&] { return lastTouchX() == std::make_pair(1.0f, 1.0f); });
     EXPECT_EQ(lastTouchX(), std::make_pair(1.0f, 1.0f));
     EXPECT_LT(sink.count(), static_cast<std::size_t>(kUpdates));
+}
+
+// A board that has read a sketch with one parameter of each kind.
+void readSketch(ControlsBoard& board) {
+    board.publish(readControlsNamespace(R"({"CONTENTS":{
+        "f":{"FULL_PATH":"/p/f","TYPE":"f","VALUE":[0.0],"RANGE":[{"MIN":0,"MAX":1}]},
+        "i":{"FULL_PATH":"/p/i","TYPE":"i","VALUE":[0]},
+        "b":{"FULL_PATH":"/p/b","TYPE":"T","VALUE":[false]},
+        "r":{"FULL_PATH":"/p/r","TYPE":"r","VALUE":["#000000ff"]},
+        "s":{"FULL_PATH":"/p/s","TYPE":"s","VALUE":[""]}}})"));
+}
+
+TEST(RemoteBridge, ParameterSetsBecomeTheSketchsOscMessages) {
+    RecordingSink sink;
+    ControlsBoard board;
+    readSketch(board);
+    RemoteBridge bridge(sink, &board);
+    const auto page = bridge.open("p");
+    // The sketch's message for each kind (docs/parameters.md): a bool and a
+    // colour go as int32s.
+    for (const char* frame : {"p /p/f f 0.25", "p /p/i i -7", "p /p/b b 1", "p /p/r r 30 90 60 255", "p /p/s s a b"}) {
+        bridge.take(*page, parseRemoteFrame(frame));
+    }
+    // Not the sketch's, or not of their kind: nothing goes out for them.
+    for (const char* frame : {"p /p/x f 1", "p /p/f i 1", "p /p/r s red"}) {
+        bridge.take(*page, parseRemoteFrame(frame));
+    }
+    ASSERT_TRUE(pollUntil([&] {
+        std::size_t messages = 0;
+        for (const auto& packet : sink.waitFor(0)) {
+            messages += decodePacket(packet).size();
+        }
+        return messages >= 5;
+    }));
+    std::vector<std::string> sent;
+    for (const auto& packet : sink.waitFor(0)) {
+        for (const ofxOscMessage& m : decodePacket(packet)) {
+            std::string tags;
+            for (int i = 0; i < m.getNumArgs(); ++i) {
+                tags += m.getArgType(i) == ofxOscTypeInt32 ? 'i' : m.getArgType(i) == ofxOscTypeFloat ? 'f' : 's';
+            }
+            sent.push_back(m.getAddress() + " " + tags + " " + argumentsText(m));
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"/p/b i 1", "/p/f f 0.25", "/p/i i -7", "/p/r iiii 30 90 60 255",
+                                              "/p/s s a b"}));
+}
+
+TEST(RemoteBridge, WithoutTheSketchsNamespaceNoParameterIsSet) {
+    ControlsBoard unread;
+    for (const ControlsBoard* board :
+         {static_cast<const ControlsBoard*>(nullptr), static_cast<const ControlsBoard*>(&unread)}) {
+        RecordingSink sink;
+        RemoteBridge bridge(sink, board);
+        const auto page = bridge.open("p");
+        bridge.take(*page, parseRemoteFrame("p /p/f f 0.25"));
+        // A set taken goes out no later than a clear asked after it.
+        bridge.clear(*page);
+        ASSERT_EQ(sink.waitFor(1).size(), 1u);
+        bridge.stop();
+        const auto packets = sink.waitFor(0);
+        ASSERT_EQ(packets.size(), 1u) << (board == nullptr ? "no board" : "a board with nothing read");
+        EXPECT_EQ(texts(packets[0]), (std::vector<std::string>{"/particles/clear "}));
+    }
+}
+
+// Eight phones drag a slider each, far faster than frames go: each phone
+// sends fewer packets than it moved, and the sketch gets every phone's last
+// value.
+TEST(RemoteBridge, EightPhonesDraggingAreEachCoalescedToTheirNewestValue) {
+    constexpr int kMoves = 200;
+    RecordingSink sink;
+    ControlsBoard board;
+    readSketch(board);
+    RemoteBridge bridge(sink, &board);
+    std::vector<RemoteBridge::ClientId> phones;
+    for (std::size_t k = 0; k < PageServerLimits::kMaxPhones; ++k) {
+        phones.push_back(*bridge.open("phone" + std::to_string(k)));
+    }
+    std::vector<std::thread> fingers;
+    for (std::size_t k = 0; k < phones.size(); ++k) {
+        fingers.emplace_back([&, k] {
+            for (int move = 1; move <= kMoves; ++move) {
+                const std::string address = k % 2 == 0 ? "/p/f" : "/p/i";
+                const std::string value = k % 2 == 0 ? std::to_string(move / 1000.0 + static_cast<double>(k))
+                                                     : std::to_string(move * 10 + static_cast<int>(k));
+                bridge.take(phones[k], parseRemoteFrame("p " + address + (k % 2 == 0 ? " f " : " i ") + value));
+            }
+        });
+    }
+    for (std::thread& t : fingers) {
+        t.join();
+    }
+    // The last value each phone sent, as the sketch reads it.
+    const auto lastValues = [&] {
+        std::vector<std::string> values;
+        for (const auto& packet : sink.waitFor(0)) {
+            for (const ofxOscMessage& m : decodePacket(packet)) {
+                values.push_back(argumentsText(m));
+            }
+        }
+        return values;
+    };
+    std::vector<std::string> expected;
+    for (std::size_t k = 0; k < phones.size(); ++k) {
+        ofxOscMessage last;
+        if (k % 2 == 0) {
+            last.addFloatArg(static_cast<float>(kMoves / 1000.0 + static_cast<double>(k)));
+        } else {
+            last.addIntArg(kMoves * 10 + static_cast<int>(k));
+        }
+        expected.push_back(argumentsText(last));
+    }
+    ASSERT_TRUE(pollUntil([&] {
+        const std::vector<std::string> values = lastValues();
+        return std::all_of(expected.begin(), expected.end(), [&](const std::string& e) {
+            return std::find(values.begin(), values.end(), e) != values.end();
+        });
+    })) << "a phone's last value did not reach the sketch";
+    EXPECT_LT(sink.count(), phones.size() * kMoves);
 }
 
 TEST(RemoteBridge, FramesOfOnePageAreAtLeastAFramePeriodApart) {

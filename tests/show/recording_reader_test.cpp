@@ -15,6 +15,8 @@
 
 #include "RecordingFixtures.h"
 #include "ShowReader.h"
+#include "ofParameter.h"
+#include "ofxOscParameters.h"
 
 using namespace show_fixture;
 using show::Encoder;
@@ -135,6 +137,47 @@ TEST(RecordingReader, KeepsTheFirstOscArgumentsOfALongMessage) {
     ASSERT_EQ(kept.message.getNumArgs(), static_cast<int>(show::kOscArgumentsKept));
     EXPECT_EQ(kept.message.getArgAsString(0), "alive");
     EXPECT_EQ(kept.message.getArgAsInt32(7), 6);
+}
+
+// A parameter's change is recorded as the message that sets it, whatever
+// its type: it reads back as a Parameter record (not an OSC message the
+// replay would hand to the receiver) with the same address and arguments.
+TEST(RecordingReader, ParameterChangesReadBackAsTheyWereRecorded) {
+    const ofParameter<float> jitter{"jitter", 7.5f, 0.0f, 20.0f};
+    const ofParameter<int> perDrag{"per-drag", 12, 0, 50};
+    const ofParameter<bool> shake{"shake", true};
+    const ofParameter<ofColor> background{"background", ofColor(30, 90, 60, 255)};
+    const ofParameter<std::string> title{"title", "tonight"};
+    const std::vector<ofxOscMessage> sent = {
+        ofxOscParameterMessage(jitter, jitter.getValue()), ofxOscParameterMessage(perDrag, perDrag.getValue()),
+        ofxOscParameterMessage(shake, shake.getValue()),   ofxOscParameterMessage(background, background.getValue()),
+        ofxOscParameterMessage(title, title.getValue()),
+    };
+    Bytes records;
+    Encoder::marker(records, RecordKind::Update);
+    for (const ofxOscMessage& m : sent) {
+        Encoder::parameter(records, m);
+    }
+    show::Recording recording;
+    show::ReadFault fault;
+    ASSERT_TRUE(recording.parse(oneFrame(records), &fault)) << fault.offset << ": " << fault.what;
+    const std::vector<show::Event> events = allFrames(recording)[0].events;
+    ASSERT_EQ(events.size(), sent.size() + 1);
+    Bytes again;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const show::Event& read = events[i + 1];
+        EXPECT_EQ(read.kind, RecordKind::Parameter) << i;
+        EXPECT_EQ(read.message.getAddress(), sent[i].getAddress()) << i;
+        ASSERT_EQ(read.message.getNumArgs(), sent[i].getNumArgs()) << i;
+        for (int a = 0; a < sent[i].getNumArgs(); ++a) {
+            EXPECT_EQ(read.message.getArgType(a), sent[i].getArgType(a)) << i << " argument " << a;
+            EXPECT_EQ(read.message.getArgAsString(a), sent[i].getArgAsString(a)) << i << " argument " << a;
+        }
+    }
+    for (const show::Event& e : events) {
+        Encoder::event(again, e);
+    }
+    EXPECT_EQ(again, records);
 }
 
 // Bytes that cannot start a recording are refused as they arrive: a pipe
@@ -305,6 +348,30 @@ const BadFile kBadFiles[] = {
          });
      },
      kFirstRecords + 7, "unknown OSC argument type 98"},
+    {"ParameterCutInItsAddress",
+     [] {
+         return recordsWith([](Bytes& r) {
+             Encoder::marker(r, RecordKind::Update);
+             r.insert(r.end(), {11, 0xff, 0xff, '/', 'p'});
+         });
+     },
+     kFirstRecords + 1, "frame 0: the frame ends inside a record (an OSC message)"},
+    {"ParameterCutInItsArgument",
+     [] {
+         return recordsWith([](Bytes& r) {
+             Encoder::marker(r, RecordKind::Update);
+             r.insert(r.end(), {11, 2, 0, '/', 'p', 1, 0, 'f', 0, 0});
+         });
+     },
+     kFirstRecords + 1, "frame 0: the frame ends inside a record (an OSC argument)"},
+    {"ParameterArgumentOfUnknownType",
+     [] {
+         return recordsWith([](Bytes& r) {
+             Encoder::marker(r, RecordKind::Update);
+             r.insert(r.end(), {11, 2, 0, '/', 'p', 2, 0, 'i', 1, 0, 0, 0, 'r'});
+         });
+     },
+     kFirstRecords + 13, "unknown OSC argument type 114"},
     {"FrameWithoutUpdate", [] { return recordsWith([](Bytes& r) { Encoder::key(r, RecordKind::KeyPressed, 1); }); },
      kFirstPayload, "frame 0 has 0 update marks instead of one"},
     {"FrameWithTwoUpdates",

@@ -1,10 +1,16 @@
-// The sketch's parameters on a real GL: a change made over OSC, asked for
-// from another thread or given by a preset shows in the pixels of the frame
-// after it and in none before; what is refused changes nothing and costs a
+// The sketch's parameters on a real GL: a change made over OSC, set by a
+// controller over the WebSocket, asked for from another thread or given by
+// a preset shows in the pixels of the frame after it and in none before; what is refused changes nothing and costs a
 // few lines at most; the defaults draw what the classic sketch drew.
 #include <algorithm>
 #include <string>
 #include <thread>
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/WebSocket.h>
 
 #include "CaptureStream.h"
 #include "FreeUdpPort.h"
@@ -14,6 +20,7 @@
 #include "SketchFixture.h"
 #include "StderrPipe.h"
 #include "ofFrameDisplay.h"
+#include "ofxOscQueryPackets.h"
 
 using gltest::Rgb;
 
@@ -31,6 +38,12 @@ void frame(testApp& app, bool update = true) {
         app.update();
     }
     ofDisplayFrame(&app, gltest::kWidth, gltest::kHeight, kFramesShown, kFramesShown, true);
+}
+
+// A TCP port nobody holds now, for the sketch's parameter server.
+int freeTcpPort() {
+    Poco::Net::ServerSocket probe(Poco::Net::SocketAddress("127.0.0.1", 0));
+    return probe.address().port();
 }
 
 // A pixel far from the status lines and anything drawn.
@@ -71,6 +84,52 @@ TEST_F(SketchParamsTest, ABackgroundSetOverOscShowsInTheNextFrameAndNoneBefore) 
     frame(app);
     EXPECT_EQ(backgroundPixel(), kBlue);
     EXPECT_EQ(app.params.background.get().b, 255.0f);
+}
+
+// A real controller's WebSocket: frames go on with their updates while the
+// value travels and the server's thread takes it. Every frame whose update
+// found nothing waiting is orange; the first whose update began after the
+// server took it is blue. Once seen waiting, a frame drawn without an
+// update is still orange.
+TEST_F(SketchParamsTest, ABackgroundSetOverTheWebSocketShowsInTheFirstFrameUpdatedAfterTheServerTookIt) {
+    app.oscQueryPort = freeTcpPort();
+    setup();
+    frame(app);
+    ASSERT_EQ(backgroundPixel(), kOrange);
+    Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(app.oscQueryPort));
+    Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/", Poco::Net::HTTPMessage::HTTP_1_1);
+    Poco::Net::HTTPResponse response;
+    Poco::Net::WebSocket controller(session, request, response);
+    // Several in turn: each meets the frames at another moment.
+    Rgb shownBefore = kOrange;
+    for (const auto& [text, colour] : {std::pair<const char*, Rgb>{"#0000ffff", kBlue},
+                                       {"#1e5a3cff", Rgb{30, 90, 60}},
+                                       {"#ff0000ff", Rgb{255, 0, 0}},
+                                       {"#0000ffff", kBlue}}) {
+        const std::string packet = ofxOscQueryEncode("/param/colour/background", "r", nlohmann::json::array({text}));
+        ASSERT_FALSE(packet.empty());
+        controller.sendFrame(packet.data(), static_cast<int>(packet.size()), Poco::Net::WebSocket::FRAME_BINARY);
+        bool sawItWaiting = false;
+        const bool shown = pollUntil([&] {
+            const bool waiting = app.params.root.waitingChanges() > 0;
+            if (waiting && !sawItWaiting) {
+                sawItWaiting = true;
+                frame(app, false);  // taken by the server, not yet by an update
+                EXPECT_EQ(backgroundPixel(), shownBefore) << text;
+            }
+            const ofColor before = app.params.background;
+            frame(app);
+            const bool applied = app.params.background.get() != before;
+            // Every update applies all that waits: seen waiting means applied now.
+            EXPECT_TRUE(applied || !waiting) << text;
+            EXPECT_EQ(backgroundPixel(), applied ? colour : shownBefore) << text;
+            return applied;
+        });
+        ASSERT_TRUE(shown) << text << " never arrived";
+        frame(app);
+        EXPECT_EQ(backgroundPixel(), colour) << text;
+        shownBefore = colour;
+    }
 }
 
 TEST_F(SketchParamsTest, ARequestFromAnotherThreadShowsAfterTheNextUpdate) {

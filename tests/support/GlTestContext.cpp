@@ -1,6 +1,8 @@
 // The shared test window and the ways tests read back what the GL drew.
 #include "GlTestContext.h"
 
+#include <cmath>  // Required for: std::fabs()
+
 #include "GlutTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
@@ -115,6 +117,19 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
         out.push_back(std::move(p));
     }
     return out;
+}
+
+bool isPartOfRectangle(const FeedbackPrimitive& p, float x0, float y0, float x1, float y1) {
+    if (p.kind != FeedbackPrimitive::Polygon || p.xs.empty()) {
+        return false;
+    }
+    const auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    for (std::size_t i = 0; i < p.xs.size(); ++i) {
+        if (!(near(p.xs[i], x0) || near(p.xs[i], x1)) || !(near(p.ys[i], y0) || near(p.ys[i], y1))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 GLenum takeGlError() {

@@ -54,6 +54,10 @@ struct FeedbackPrimitive {
 // Runs `draw` in GL_FEEDBACK mode (GL_3D) and returns what it emitted.
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw);
 
+// Whether `p` is a polygon with every vertex on a corner of the rectangle
+// from (x0, y0) to (x1, y1): one of the triangles a filled ofRect is made of.
+bool isPartOfRectangle(const FeedbackPrimitive& p, float x0, float y0, float x1, float y1);
+
 // Current GL error, cleared.
 GLenum takeGlError();
 

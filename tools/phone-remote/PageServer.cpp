@@ -32,6 +32,7 @@
 PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)
     : limits_(options.limits),
       bridge_(bridge),
+      controls_(options.controls),
       log_(log),
       door_(options.limits),
       desk_(options.limits, options.token, door_, bridge),
@@ -43,6 +44,12 @@ PageServer::Loop::Loop(const PageServerOptions& options, RemoteBridge& bridge, o
     }
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
+    if (controls_ != nullptr) {
+        controls_->onChange([fd = wakeWrite_] {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
+        });
+    }
 }
 
 PageServer::Loop::~Loop() {

@@ -21,6 +21,9 @@ struct PageServerOptions {
     std::string certificateFile;
     std::string privateKeyFile;
     PageServerLimits limits = {};
+    // What the pages' controls view shows; none: the view says the sketch
+    // has no controls. It must not publish once the server is destroyed.
+    ControlsBoard* controls = nullptr;
 };
 
 class PageServer {

@@ -142,6 +142,21 @@ bool PageServer::Loop::flush(Connection& c) {
     return true;
 }
 
+// The controls' news goes to a page only once it took everything sent
+// before, so what waits for a slow page is the board's newest values, not a
+// queue, and a page's unread bytes stay under one message.
+void PageServer::Loop::feedControls(Connection& c, Clock::time_point now) {
+    if (controls_ == nullptr || c.closed || c.stage != Stage::kWebSocket || !nothingToSend(c)) {
+        return;
+    }
+    if (const std::optional<std::string> news = controls_->newsFor(c.controlsFeed)) {
+        c.session->sendText(*news, now);
+        if (!flush(c)) {
+            close(c);
+        }
+    }
+}
+
 void PageServer::Loop::checkClocks(Connection& c, Clock::time_point now) {
     if (c.closed) {
         return;
@@ -153,6 +168,7 @@ void PageServer::Loop::checkClocks(Connection& c, Clock::time_point now) {
         case Stage::kWebSocket:
             c.session->tick(now);
             sessionMoved(c, now);
+            feedControls(c, now);
             return;
         case Stage::kAnswering:
         case Stage::kLingering:

@@ -22,6 +22,19 @@ struct PageServerLimits {
     // Largest acceleration on one axis taken as a reading, in m/s² (about
     // 20 g: beyond what a hand does, short of garbage).
     static constexpr double kMaxAcceleration = 200;
+    // The controls view. Bytes of an OSC address a page may set, and of a
+    // string value or a name shown: the sketch's are a few dozen.
+    static constexpr std::size_t kMaxAddressBytes = 128;
+    static constexpr std::size_t kMaxTextBytes = 128;
+    // Parameters shown; the rest of a larger namespace is left out.
+    static constexpr std::size_t kMaxControls = 32;
+    // Bytes of the sketch's namespace read; a larger answer is not read on
+    // and the view says so.
+    static constexpr std::size_t kMaxNamespaceBytes = 256 * 1024;
+    // Bytes of one message to a page about the controls (the whole view, or
+    // the values that changed): controls past it are left out, so a message
+    // always fits under maxUnreadBytes.
+    static constexpr std::size_t kMaxControlsMessageBytes = 3072;
 
     // TLS handshake plus the whole request head, from the moment the
     // connection is let in.
@@ -89,4 +102,9 @@ struct PageServerLimits {
     double frameBurst = 200;
     // Refused frames (bad, unknown, over budget) before the page is closed.
     int refusalsBeforeClose = 50;
+    // How often the sketch's namespace and values are read again over
+    // OSCQuery, and how long one reading may take (connecting, sending,
+    // each read and the whole answer) before the sketch counts as away.
+    Duration namespacePollPeriod = std::chrono::milliseconds(100);
+    Duration namespaceTimeout = std::chrono::milliseconds(500);
 };

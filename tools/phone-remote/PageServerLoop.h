@@ -46,6 +46,7 @@ private:
         std::size_t lingered = 0;
         std::optional<RemoteBridge::ClientId> client;
         std::unique_ptr<WebSocketSession> session;  // from the 101 until the close frame is sent
+        ControlsBoard::Feed controlsFeed;           // what the page was told of the controls
     };
 
     static bool nothingToSend(const Connection& c) {
@@ -63,12 +64,14 @@ private:
     void requestMoved(Connection& c, RequestDesk::Reply reply, Clock::time_point now);
     void sessionMoved(Connection& c, Clock::time_point now);
     bool flush(Connection& c);
+    void feedControls(Connection& c, Clock::time_point now);
     void checkClocks(Connection& c, Clock::time_point now);
     std::optional<Clock::time_point> nextDue(const Connection& c) const;
     void close(Connection& c);
 
     const PageServerLimits limits_;
     RemoteBridge& bridge_;
+    ControlsBoard* controls_;
     ofLimitedLines& log_;
     DoorPolicy door_;
     RequestDesk desk_;

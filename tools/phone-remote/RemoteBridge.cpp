@@ -27,9 +27,11 @@ RemoteBridge::Client::Client(SessionIds& ids, std::string sourceName)
       fingers(ids),
       touchPacer(kFramePeriod),
       motionPacer(kFramePeriod),
-      clearPacer(kFramePeriod) {}
+      clearPacer(kFramePeriod),
+      parameterPacer(kFramePeriod) {}
 
-RemoteBridge::RemoteBridge(PacketSink& sink) : sink_(sink), sender_([this] { run(); }) {}
+RemoteBridge::RemoteBridge(PacketSink& sink, const ControlsBoard* controls)
+    : sink_(sink), controls_(controls), sender_([this] { run(); }) {}
 
 RemoteBridge::~RemoteBridge() { stop(); }
 
@@ -52,6 +54,8 @@ void RemoteBridge::take(ClientId client, const RemoteRecord& record) {
         motion(client, *reading);
     } else if (std::holds_alternative<ClearRequest>(record)) {
         clear(client);
+    } else if (const auto* set = std::get_if<ParameterSet>(&record)) {
+        setParameter(client, *set);
     }
 }
 
@@ -82,6 +86,21 @@ void RemoteBridge::clear(ClientId client) {
         return;
     }
     found->second->pendingClear = true;
+    wake_.notify_one();
+}
+
+void RemoteBridge::setParameter(ClientId client, const ParameterSet& set) {
+    // Asked before the lock: the board has its own, and the sender never
+    // takes both.
+    if (controls_ == nullptr || !controls_->accepts(set)) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = clients_.find(client);
+    if (found == clients_.end() || found->second->closing) {
+        return;
+    }
+    found->second->pendingParameters[set.address] = set;
     wake_.notify_one();
 }
 
@@ -175,7 +194,11 @@ void RemoteBridge::collectDue(OutgoingFramePacer::Clock::time_point now, std::ve
         if (c.pendingClear && sendWhenPaced(c.clearPacer, now, out, wakeAt, [] { return clearPacket(); })) {
             c.pendingClear = false;
         }
-        if (c.closing && !c.fingers.changed() && !c.pendingClear) {
+        if (!c.pendingParameters.empty() &&
+            sendWhenPaced(c.parameterPacer, now, out, wakeAt, [&] { return parameterBundle(c.pendingParameters); })) {
+            c.pendingParameters.clear();
+        }
+        if (c.closing && !c.fingers.changed() && !c.pendingClear && c.pendingParameters.empty()) {
             it = clients_.erase(it);
         } else {
             ++it;
@@ -197,3 +220,34 @@ RemoteBridge::Packet RemoteBridge::tiltPacket(const SketchTilt& tilt) {
 }
 
 RemoteBridge::Packet RemoteBridge::clearPacket() { return smallPacket(writeClear); }
+
+RemoteBridge::Packet RemoteBridge::parameterBundle(const std::map<std::string, ParameterSet>& sets) {
+    // Per message: the address, its type tags, four numbers or a text, and
+    // the element's size; the bundle's head. Well under this.
+    constexpr std::size_t kMessageRoom = PageServerLimits::kMaxAddressBytes + PageServerLimits::kMaxTextBytes + 64;
+    Packet buffer(kSmallPacketSize + sets.size() * kMessageRoom);
+    osc::OutboundPacketStream p(buffer.data(), buffer.size());
+    p << osc::BeginBundleImmediate;
+    for (const auto& [address, set] : sets) {
+        writeParameter(p, set);
+    }
+    p << osc::EndBundle;
+    buffer.resize(p.Size());
+    return buffer;
+}
+
+void RemoteBridge::writeParameter(osc::OutboundPacketStream& p, const ParameterSet& set) {
+    p << osc::BeginMessage(set.address.c_str());
+    switch (set.kind) {
+        case ParameterKind::kFloat: p << static_cast<float>(set.numbers[0]); break;
+        case ParameterKind::kInt:
+        case ParameterKind::kBool: p << static_cast<osc::int32>(set.numbers[0]); break;
+        case ParameterKind::kColour:
+            for (const double channel : set.numbers) {
+                p << static_cast<osc::int32>(channel);
+            }
+            break;
+        case ParameterKind::kText: p << set.text.c_str(); break;
+    }
+    p << osc::EndMessage;
+}

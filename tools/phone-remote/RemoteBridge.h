@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ControlsBoard.h"
 #include "OutgoingFramePacer.h"
 #include "PageServerLimits.h"
 #include "MotionMapping.h"
@@ -34,7 +35,8 @@ class RemoteBridge {
 public:
     using ClientId = int;
 
-    explicit RemoteBridge(PacketSink& sink);
+    // `controls` says which parameters a page may set; without it none.
+    explicit RemoteBridge(PacketSink& sink, const ControlsBoard* controls = nullptr);
     ~RemoteBridge();
     RemoteBridge(const RemoteBridge&) = delete;
     RemoteBridge& operator=(const RemoteBridge&) = delete;
@@ -51,6 +53,10 @@ public:
     // The page asks for the scene to be cleared; several requests within one
     // frame period go out as one.
     void clear(ClientId client);
+    // The page sets one of the sketch's parameters: dropped unless the
+    // sketch has it, of that kind. The newest value of each address goes
+    // out each frame period, so a dragged slider sends where it is now.
+    void setParameter(ClientId client, const ParameterSet& set);
     // The page went away: its fingers lift (one frame with an empty alive
     // list goes out if it had any), then it is forgotten.
     void close(ClientId client);
@@ -67,7 +73,10 @@ private:
         OutgoingFramePacer touchPacer;
         OutgoingFramePacer motionPacer;
         OutgoingFramePacer clearPacer;
+        OutgoingFramePacer parameterPacer;
         std::optional<SketchTilt> pendingTilt;
+        // At most one per parameter the sketch has, so at most kMaxControls.
+        std::map<std::string, ParameterSet> pendingParameters;
         bool pendingClear = false;
         osc::int32 frameSequence = 0;
         bool closing = false;
@@ -88,8 +97,12 @@ private:
     static Packet touchFrame(Client& client, OutgoingFramePacer::Clock::time_point now);
     static Packet tiltPacket(const SketchTilt& tilt);
     static Packet clearPacket();
+    // Every pending value of one page, one message each, as one bundle.
+    static Packet parameterBundle(const std::map<std::string, ParameterSet>& sets);
+    static void writeParameter(osc::OutboundPacketStream& p, const ParameterSet& set);
 
     PacketSink& sink_;
+    const ControlsBoard* controls_;
     SessionIds sessionIds_;
     std::mutex mutex_;
     std::condition_variable wake_;

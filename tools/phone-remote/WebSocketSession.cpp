@@ -102,6 +102,12 @@ void WebSocketSession::closeGoingAway() {
     }
 }
 
+void WebSocketSession::sendText(std::string_view text, Clock::time_point now) {
+    if (verdict_ == Verdict::kKeepOpen) {
+        send(ws::serverFrame(ws::kText, text), now);
+    }
+}
+
 void WebSocketSession::send(std::string_view bytes, Clock::time_point now) {
     if (out_.empty()) {
         outSince_ = now;

@@ -42,6 +42,9 @@ public:
     void tick(Clock::time_point now);
     // The server closes the page (the program stops): a close frame goes out.
     void closeGoingAway();
+    // A message for the page (the controls view's news), as one text frame;
+    // nothing once the page is closing.
+    void sendText(std::string_view text, Clock::time_point now);
 
     // Bytes for the page, not yet taken by the socket.
     const std::string& outgoing() const { return out_; }

@@ -11,11 +11,16 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "Ipv4Host.h"
 #include "LanAddress.h"
+#include "ControlsBoard.h"
 #include "DescriptorBudget.h"
+#include "OscQueryPoller.h"
 #include "PageServer.h"
 #include "PairingToken.h"
 #include "PrivateFile.h"
@@ -41,12 +46,18 @@ constexpr std::size_t kLongestHostName = 255;
 // The sketch's default address comes from the contract, so the text cannot
 // drift from what is used.
 const std::string kUsage =
-    "Usage: phone-remote [--port PORT] [--to HOST:PORT] [--bind ADDRESS] [--keep-token]\n"
+    "Usage: phone-remote [--port PORT] [--to HOST:PORT] [--oscquery HOST:PORT] [--bind ADDRESS]\n"
+    "                    [--keep-token]\n"
     "\n"
     "  --port PORT      HTTPS port of the page (default 8443; 0 picks a free one)\n"
     "  --to HOST:PORT   where the sketch listens for OSC (default " +
     std::string(kSketchHost) + ":" + std::to_string(kSketchOscPort) +
     ")\n"
+    "  --oscquery HOST:PORT\n"
+    "                   where the sketch serves its parameters over OSCQuery, for the\n"
+    "                   page's controls (default the host of --to, port " +
+    std::to_string(kSketchOscQueryPort) +
+    "; off: none)\n"
     "  --bind ADDRESS   local IPv4 address to serve on (default 0.0.0.0, all)\n"
     "  --keep-token     reuse the pairing token of the last start that kept one\n"
     "  -h, --help       show this help and exit\n"
@@ -64,6 +75,8 @@ struct Options {
     int port = kDefaultPagePort;
     std::string sketchHost = kSketchHost;
     int sketchPort = kSketchOscPort;
+    std::optional<std::string> oscQueryHost;  // none: the sketch's host
+    int oscQueryPort = kSketchOscQueryPort;   // 0: --oscquery off
     std::string bind = kAnyAddress;
     bool keepToken = false;
 };
@@ -76,6 +89,14 @@ int parsePort(const std::string& text, int lowest) {
         throw UsageError{"bad port \"" + text + "\""};
     }
     return static_cast<int>(value);
+}
+
+std::pair<std::string, int> parseHostAndPort(const std::string& option, const std::string& text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        throw UsageError{option + " needs HOST:PORT"};
+    }
+    return {text.substr(0, colon), parsePort(text.substr(colon + 1), 1)};
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -95,13 +116,14 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--port") {
             o.port = parsePort(value(), 0);
         } else if (a == "--to") {
-            const std::string to = value();
-            const std::size_t colon = to.rfind(':');
-            if (colon == std::string::npos || colon == 0) {
-                throw UsageError{"--to needs HOST:PORT"};
+            std::tie(o.sketchHost, o.sketchPort) = parseHostAndPort(a, value());
+        } else if (a == "--oscquery") {
+            const std::string where = value();
+            if (where == "off") {
+                o.oscQueryPort = 0;
+            } else {
+                std::tie(o.oscQueryHost, o.oscQueryPort) = parseHostAndPort(a, where);
             }
-            o.sketchHost = to.substr(0, colon);
-            o.sketchPort = parsePort(to.substr(colon + 1), 1);
         } else if (a == "--bind") {
             o.bind = value();
         } else if (a == "--keep-token") {
@@ -147,20 +169,39 @@ int run(const Options& options) {
 
     UdpPacketSink sink(resolveIpv4Host(options.sketchHost), options.sketchPort);
     ofLimitedLines log("phone-remote: %ld lines suppressed\n", kLogInterval, kLogBurst);
-    RemoteBridge bridge(sink);
+    const bool controlsOn = options.oscQueryPort != 0;
+    const std::string oscQueryHost = options.oscQueryHost.value_or(options.sketchHost);
+    const unsigned long oscQueryAddress = controlsOn ? resolveIpv4Host(oscQueryHost) : 0;
+    const std::string oscQueryName = oscQueryHost + ":" + std::to_string(options.oscQueryPort);
+    ControlsBoard controls;
+    if (!controlsOn) {
+        ControlsNamespace off;
+        off.problem = "phone-remote reads none (--oscquery off)";
+        controls.publish(std::move(off));
+    }
+    RemoteBridge bridge(sink, &controls);
     int status = 0;
     try {
         PageServerOptions serving{options.bind, options.port, token, tls.certificate, tls.privateKey};
+        serving.controls = &controls;
         const std::string shrunk = fitToDescriptors(serving.limits, raiseDescriptorLimit());
         if (!shrunk.empty()) {
             ofWriteLine(STDERR_FILENO, "phone-remote: " + shrunk + "\n");
         }
         PageServer server(serving, bridge, log);
+        // After the server, so it ends first: the board wakes the server's loop.
+        std::optional<OscQueryPoller> poller;
+        if (controlsOn) {
+            poller.emplace(oscQueryAddress, options.oscQueryPort, oscQueryName, serving.limits, controls);
+        }
         const std::string url = "https://" + phoneAddress + ":" + std::to_string(server.port()) + "/?t=" + token;
         // Ctrl-C is taken only by the sigwait below, so none of these may
         // wait: on a standard output that nobody reads they are lost instead.
         ofWriteLine(STDOUT_FILENO,
                     "sending to the sketch at " + options.sketchHost + ":" + std::to_string(options.sketchPort) + "\n");
+        if (controlsOn) {
+            ofWriteLine(STDOUT_FILENO, "reading its controls from OSCQuery at " + oscQueryName + "\n");
+        }
         ofWriteLine(STDOUT_FILENO, terminalQr(url, isatty(STDOUT_FILENO) != 0));
         ofWriteLine(STDOUT_FILENO, "open " + url + " on your phone\n");
         if (isLoopbackAddress(phoneAddress)) {
@@ -174,6 +215,9 @@ int run(const Options& options) {
 
         int received = 0;
         sigwait(&signals, &received);
+        if (poller) {
+            poller->stop();
+        }
         server.stop();
     } catch (const std::runtime_error& e) {
         ofWriteLine(STDERR_FILENO, "phone-remote: cannot serve on " + options.bind + " port " +

@@ -1,7 +1,8 @@
 /// @file ofxOscQueryLimits.h
 /// Every bound the parameter server puts on what arrives from the network,
 /// side by side, so a reader sees at a glance what a slow, silent or hostile
-/// peer can cost. docs/oscquery.md lists them with their values.
+/// peer can cost. addons/oscquery/README.md (Limits) lists them with their
+/// values.
 #pragma once
 
 #include <chrono>   // Required for: durations of the deadlines
@@ -15,7 +16,12 @@ struct ofxOscQueryLimits {
 
     /// Threads serving connections; each plain request holds one until it is
     /// answered (at most requestDeadline) and each WebSocket one for its life.
-    int maxThreads = 32;
+    /// At least maxRequests + maxWebSockets, so that every connection the
+    /// door lets in has a thread of its own: one it let in by closing a
+    /// stranger's never waits in Poco's queue behind other strangers that
+    /// hold every thread until their deadline. start() raises a lower value
+    /// to that.
+    int maxThreads = 64;
     /// Connections accepted and waiting for a thread.
     int maxQueued = 32;
     /// Plain requests (not WebSockets) in the house at once, queued or served,

@@ -7,7 +7,6 @@
 
 #include <algorithm>           // Required for: std::find, std::min
 #include <chrono>              // Required for: deadlines and the session's turns
-#include <cmath>               // Required for: std::isfinite
 #include <condition_variable>  // Required for: waking the reaper to stop
 #include <map>
 #include <mutex>
@@ -24,14 +23,14 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/TCPServer.h>
 #include <Poco/Net/WebSocket.h>
-#include <Poco/String.h>
 #include <Poco/ThreadPool.h>
-#include <Poco/URI.h>
 
 #include "ofLimitedLines.h"
 #include "ofxOscQueryDoor.h"
+#include "ofxOscQueryFrames.h"
 #include "ofxOscQueryListener.h"
 #include "ofxOscQueryPackets.h"
+#include "ofxOscQueryRequest.h"
 
 using Poco::Net::HTTPResponse;
 using Clock = std::chrono::steady_clock;
@@ -46,17 +45,6 @@ Poco::Timespan toTimespan(Clock::duration duration) {
 // requests: the delay a listener's value may wait.
 constexpr std::chrono::milliseconds kSessionTurn{5};
 constexpr std::chrono::milliseconds kReaperTurn{50};
-
-// The VALUE a method takes from `args`, or null when an argument cannot be
-// its value (a non-finite float, a colour that is not #RRGGBBAA).
-nlohmann::json acceptedValue(const ofxOscQueryIncoming& message) {
-    for (const nlohmann::json& arg : message.args) {
-        if (arg.is_null() || (arg.is_number_float() && !std::isfinite(arg.get<double>()))) {
-            return nullptr;
-        }
-    }
-    return message.args;
-}
 
 }  // namespace
 
@@ -82,7 +70,6 @@ struct ofxOscQueryServer::Impl {
 
     void answer(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response);
     void serveWebSocket(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response);
-    void applyBinary(const char* data, std::size_t size, int& refused);
 
     const ofxOscQueryLimits limits;
     std::vector<ofxOscQueryMethod> methods;
@@ -211,15 +198,6 @@ void sendEmpty(Poco::Net::HTTPServerResponse& response, HTTPResponse::HTTPStatus
     response.send();
 }
 
-// Bytes of the request line and headers as they came, less the line ends.
-std::size_t headBytes(const Poco::Net::HTTPServerRequest& request) {
-    std::size_t bytes = request.getMethod().size() + request.getURI().size() + request.getVersion().size();
-    for (const auto& [name, value] : request) {
-        bytes += name.size() + value.size() + 2;
-    }
-    return bytes;
-}
-
 class AnswerHandler : public Poco::Net::HTTPRequestHandler {
 public:
     explicit AnswerHandler(ofxOscQueryServer::Impl& impl) : impl_(impl) {}
@@ -288,33 +266,12 @@ private:
 }  // namespace
 
 void ofxOscQueryServer::Impl::answer(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) {
-    if (headBytes(request) > limits.maxHeadBytes) {
-        sendEmpty(response, HTTPResponse::HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE);
-        return;
-    }
-    if (request.getURI().size() > limits.maxPathBytes) {
-        sendEmpty(response, HTTPResponse::HTTP_REQUEST_URI_TOO_LONG);
-        return;
-    }
-    if (request.getMethod() != Poco::Net::HTTPRequest::HTTP_GET) {
-        sendEmpty(response, HTTPResponse::HTTP_METHOD_NOT_ALLOWED);
-        return;
-    }
-    if (Poco::icompare(request.get("Upgrade", ""), "websocket") == 0) {
+    const ofxOscQueryDecision decision = ofxOscQueryDecide(ofxOscQueryRequestOf(request), *tree, limits);
+    if (decision.webSocket) {
         serveWebSocket(request, response);
         return;
     }
-    std::string path;
-    std::string query;
-    try {
-        const Poco::URI uri(request.getURI());
-        path = uri.getPath();
-        query = uri.getRawQuery();
-    } catch (const Poco::Exception&) {
-        sendEmpty(response, HTTPResponse::HTTP_BAD_REQUEST);
-        return;
-    }
-    const ofxOscQueryAnswer answer = tree->answer(path.empty() ? "/" : path, query);
+    const ofxOscQueryAnswer& answer = decision.answer;
     if (answer.status != 200) {
         sendEmpty(response, static_cast<HTTPResponse::HTTPStatus>(answer.status));
         return;
@@ -323,26 +280,6 @@ void ofxOscQueryServer::Impl::answer(Poco::Net::HTTPServerRequest& request, Poco
     response.setContentType("application/json");
     response.setKeepAlive(false);
     response.sendBuffer(answer.body.data(), answer.body.size());
-}
-
-void ofxOscQueryServer::Impl::applyBinary(const char* data, std::size_t size, int& refused) {
-    const ofxOscQueryDecoded decoded = ofxOscQueryDecode(data, size);
-    if (decoded.fault != nullptr) {
-        ++refused;
-        refusals.print("parameter server: refused a WebSocket packet (%s)\n", decoded.fault);
-        return;
-    }
-    for (const ofxOscQueryIncoming& message : decoded.messages) {
-        const ofxOscQueryMethod* method = tree->find(message.path);
-        const nlohmann::json value = method != nullptr ? acceptedValue(message) : nlohmann::json();
-        if (method == nullptr || !ofxOscQueryTagsMatch(method->typeTags, message.typeTags) || value.is_null()) {
-            ++refused;
-            refusals.print("parameter server: refused %.200s ,%.20s (no such parameter, or not its type)\n",
-                           message.path.c_str(), message.typeTags.c_str());
-            continue;
-        }
-        onSet(message.path, value);
-    }
 }
 
 void ofxOscQueryServer::Impl::serveWebSocket(Poco::Net::HTTPServerRequest& request,
@@ -368,11 +305,11 @@ void ofxOscQueryServer::Impl::serveWebSocket(Poco::Net::HTTPServerRequest& reque
         sessions.push_back(listener);
     }
     std::vector<char> frame(static_cast<std::size_t>(limits.maxFrameBytes));
-    int refused = 0;
+    ofxOscQueryFrames frames(*tree, *listener, onSet, refusals);
     Clock::time_point lastHeard = Clock::now();
     bool pinged = false;
     try {
-        while (!stopping && refused < limits.refusalsBeforeClose) {
+        while (!stopping && frames.refused() < limits.refusalsBeforeClose) {
             const Clock::time_point now = Clock::now();
             if (now - lastHeard >= limits.silenceLimit) {
                 break;
@@ -394,37 +331,20 @@ void ofxOscQueryServer::Impl::serveWebSocket(Poco::Net::HTTPServerRequest& reque
             }
             lastHeard = Clock::now();
             pinged = false;
-            if (!listener->takeFrame(lastHeard)) {
-                ++refused;
-                continue;
-            }
-            const int opcode = flags & Poco::Net::WebSocket::FRAME_OP_BITMASK;
-            const bool whole = (flags & Poco::Net::WebSocket::FRAME_FLAG_FIN) != 0;
-            const std::size_t size = static_cast<std::size_t>(received);
-            if (opcode == Poco::Net::WebSocket::FRAME_OP_CLOSE) {
+            const ofxOscQueryFrames::Reply reply =
+                frames.take(flags, frame.data(), static_cast<std::size_t>(received), lastHeard);
+            if (reply == ofxOscQueryFrames::Reply::kClose) {
                 ws.sendFrame(frame.data(), std::min(received, 2),
                              Poco::Net::WebSocket::FRAME_FLAG_FIN | Poco::Net::WebSocket::FRAME_OP_CLOSE);
                 break;
             }
-            if (opcode == Poco::Net::WebSocket::FRAME_OP_PING) {
+            if (reply == ofxOscQueryFrames::Reply::kPong) {
                 ws.sendFrame(frame.data(), received,
                              Poco::Net::WebSocket::FRAME_FLAG_FIN | Poco::Net::WebSocket::FRAME_OP_PONG);
-            } else if (opcode == Poco::Net::WebSocket::FRAME_OP_PONG) {
-                // Heard: that is all a pong says.
-            } else if (!whole || opcode == Poco::Net::WebSocket::FRAME_OP_CONT) {
-                ++refused;  // commands and packets fit in one frame
-            } else if (opcode == Poco::Net::WebSocket::FRAME_OP_TEXT) {
-                if (listener->command(std::string(frame.data(), size)) == ofxOscQueryCommandResult::kRefused) {
-                    ++refused;
-                }
-            } else if (opcode == Poco::Net::WebSocket::FRAME_OP_BINARY) {
-                applyBinary(frame.data(), size, refused);
-            } else {
-                ++refused;
             }
         }
-        if (refused >= limits.refusalsBeforeClose) {
-            refusals.print("parameter server: closed a WebSocket after %d refused frames\n", refused);
+        if (frames.refused() >= limits.refusalsBeforeClose) {
+            refusals.print("parameter server: closed a WebSocket after %d refused frames\n", frames.refused());
         }
     } catch (const Poco::Exception&) {
         // Too big a frame, a stall inside one, an answer not taken in time or
@@ -446,7 +366,10 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
     Impl& impl = *impl_;
     Poco::Net::ServerSocket listener;
     try {
-        listener.bind(Poco::Net::SocketAddress(bindAddress, static_cast<Poco::UInt16>(port)), true);
+        // SO_REUSEADDR for a restart over connections still in TIME_WAIT, but
+        // not SO_REUSEPORT (Poco sets both by default): a second program on
+        // the port would silently take half of the controllers.
+        listener.bind(Poco::Net::SocketAddress(bindAddress, static_cast<Poco::UInt16>(port)), true, false);
         listener.listen(64);
     } catch (const Poco::Exception& e) {
         error_ = e.displayText();
@@ -456,8 +379,9 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
     impl.tree = std::make_unique<ofxOscQueryNamespace>(impl.methods, impl.host);
 
     const ofxOscQueryLimits& limits = impl.limits;
+    const int threads = std::max(limits.maxThreads, static_cast<int>(limits.maxRequests + limits.maxWebSockets));
     impl.params = new Poco::Net::HTTPServerParams;
-    impl.params->setMaxThreads(limits.maxThreads);
+    impl.params->setMaxThreads(threads);
     impl.params->setMaxQueued(limits.maxQueued);
     impl.params->setThreadIdleTime(Poco::Timespan(10, 0));
     // Per read; the door's deadline bounds the whole request.
@@ -468,7 +392,7 @@ bool ofxOscQueryServer::start(const std::string& bindAddress, int port) {
     impl.params->setServerName(impl.host.name);
     impl.params->setSoftwareVersion("");
 
-    impl.pool = std::make_unique<Poco::ThreadPool>(2, limits.maxThreads + 2);
+    impl.pool = std::make_unique<Poco::ThreadPool>(2, threads + 2);
     impl.server =
         std::make_unique<Poco::Net::TCPServer>(new DoorConnectionFactory(impl), *impl.pool, listener, impl.params);
     impl.server->setConnectionFilter(new DoorFilter(impl));

@@ -7,6 +7,7 @@
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofGraphicsState.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void ofDisplayFrame(ofBaseApp* app, int viewportWidth, int viewportHeight, int f
     if (setupScreen) {
         ofSetupScreen();
     }
+    // The style, like the transform, starts each frame unpushed.
+    ofResetStyleStack();
 
     if (app != nullptr) {
         app->draw();

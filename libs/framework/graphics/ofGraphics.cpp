@@ -17,7 +17,6 @@ bool bBakgroundAuto = true;
 int polyMode = GLU_TESS_WINDING_ODD;
 int curveResolution = 20;
 ofStyle currentStyle;
-std::vector<ofStyle> styleHistory;
 
 float drawMode = kDrawModeFilled;
 float currentGlColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};

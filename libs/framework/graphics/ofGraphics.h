@@ -94,7 +94,9 @@ void ofDisableAlphaBlending();
 /// Saves the drawing style (colour, fill, line width, rectangle mode, circle
 /// resolution, blend mode, smoothing) to be put back by ofPopStyle. At most
 /// kMaxStyleDepth styles are kept; a push beyond is refused with a warning
-/// line and its pop then does nothing.
+/// line and its pop then does nothing. Pushes left unpopped at the end of a
+/// frame are popped when the next frame begins, with a warning, so the next
+/// frame starts in the style the first of them saved.
 void ofPushStyle();
 /// Puts back the style of the matching ofPushStyle. A pop without one writes
 /// a warning line (at most a few a second) and changes nothing.

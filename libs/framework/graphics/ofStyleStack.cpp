@@ -150,3 +150,17 @@ void ofPopStyle() {
     }
     currentStyle.circleResolution = style.circleResolution;
 }
+
+void ofResetStyleStack() {
+    if (styleStack.empty() && refusedStylePushes == 0) {
+        return;
+    }
+    ofGraphicsWarning(ofDrawingWarning::StylePushesLeft,
+                      "ofPushStyle without a matching ofPopStyle in the last frame: popped");
+    refusedStylePushes = 0;
+    // One pop at a time, so the style put back is the one under the first push
+    // with everything a pop restores.
+    while (!styleStack.empty()) {
+        ofPopStyle();
+    }
+}

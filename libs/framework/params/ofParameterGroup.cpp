@@ -114,6 +114,12 @@ std::size_t ofParameterGroup::applyRequestedChanges() {
     return taken.size();
 }
 
+std::size_t ofParameterGroup::waitingChanges() {
+    ofParameterGroup& root = top();
+    std::lock_guard<std::mutex> lock(root.requestsMutex);
+    return root.requests.size();
+}
+
 void ofParameterGroup::notifyChanged(ofValueParameter& parameter) {
     ofParameterChangeArgs args;
     args.parameter = &parameter;

@@ -74,6 +74,9 @@ public:
     /// asked for, firing the events. Main thread only; call it at the start
     /// of update. Returns how many were applied.
     std::size_t applyRequestedChanges();
+    /// Requests waiting for the next update, from any thread: whether a
+    /// change asked for elsewhere (a controller's thread) has arrived yet.
+    std::size_t waitingChanges();
 
     /// Fires on the main thread after any parameter beneath this group
     /// changed value, whoever changed it: the parameter's own event first,

@@ -1,104 +1,57 @@
-// PNG files through libavcodec's PNG encoder: lossless, and the same bytes
-// for the same picture, so saved frames can be compared file for file.
+// PNG files: the file writing here, the encoding in the video library
+// (ffmpeg/ofFFmpegPngCodec.cpp), opened by the first picture.
 #include "ofPngWriter.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-}
 
 #include <cerrno>   // Required for: errno
 #include <cstdio>   // Required for: fopen(), fwrite(), fclose()
-#include <cstring>  // Required for: strerror(), memcpy()
+#include <cstring>  // Required for: strerror()
 
-#include "ofFFmpegErrors.h"
+#include "ofVideoModule.h"
 
 ofPngEncoder::ofPngEncoder() = default;
 
-ofPngEncoder::~ofPngEncoder() { close(); }
+ofPngEncoder::~ofPngEncoder() = default;
 
-void ofPngEncoder::close() {
-    avcodec_free_context(&context);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-}
-
-std::string ofPngEncoder::open(int width, int height) {
-    close();
-    // A size FFmpeg refuses it also reports on standard error by itself, in
-    // its own words; the sentence returned here is the one line that says it.
-    if (av_log_get_level() > AV_LOG_FATAL) {
-        av_log_set_level(AV_LOG_FATAL);
+std::string ofPngEncoder::open(int pictureWidth, int pictureHeight) {
+    codec.reset();
+    std::string why;
+    const ofVideoModule* module = ofLoadVideoModule(why);
+    if (module == nullptr) {
+        return why;
     }
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
-    if (codec == nullptr) {
-        return "this FFmpeg has no PNG encoder";
+    std::unique_ptr<ofPngCodec> opened = module->makePngCodec();
+    const std::string failed = opened->open(pictureWidth, pictureHeight);
+    if (!failed.empty()) {
+        return failed;
     }
-    context = avcodec_alloc_context3(codec);
-    frame = av_frame_alloc();
-    packet = av_packet_alloc();
-    if (context == nullptr || frame == nullptr || packet == nullptr) {
-        close();
-        return "out of memory for the PNG encoder";
-    }
-    context->width = width;
-    context->height = height;
-    context->pix_fmt = AV_PIX_FMT_RGBA;
-    context->time_base = AVRational{1, 1};
-    const int opened = avcodec_open2(context, codec, nullptr);
-    if (opened < 0) {
-        close();
-        return "the PNG encoder refused " + std::to_string(width) + "x" + std::to_string(height) +
-               " (too large a picture for it, or a size it cannot take): " + ofFFmpegErrorText(opened);
-    }
-    frame->format = AV_PIX_FMT_RGBA;
-    frame->width = width;
-    frame->height = height;
-    const int allocated = av_frame_get_buffer(frame, 0);
-    if (allocated < 0) {
-        close();
-        return "no frame buffer for the PNG encoder: " + ofFFmpegErrorText(allocated);
-    }
+    codec = std::move(opened);
+    width = pictureWidth;
+    height = pictureHeight;
     return "";
 }
 
-std::string ofPngEncoder::prepare(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has nothing to save";
+std::string ofPngEncoder::prepare(int pictureWidth, int pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        return "a picture of " + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) +
+               " pixels has nothing to save";
     }
-    return open(width, height);
+    return open(pictureWidth, pictureHeight);
 }
 
-std::string ofPngEncoder::encode(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& png) {
+std::string ofPngEncoder::encode(const unsigned char* rgba, int pictureWidth, int pictureHeight,
+                                 std::vector<unsigned char>& png) {
     png.clear();
-    if (width <= 0 || height <= 0) {
-        return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels has nothing to save";
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        return "a picture of " + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) +
+               " pixels has nothing to save";
     }
-    if (context == nullptr || context->width != width || context->height != height) {
-        const std::string failed = open(width, height);
+    if (codec == nullptr || width != pictureWidth || height != pictureHeight) {
+        const std::string failed = open(pictureWidth, pictureHeight);
         if (!failed.empty()) {
             return failed;
         }
     }
-    const int writable = av_frame_make_writable(frame);
-    if (writable < 0) {
-        return "PNG frame buffer: " + ofFFmpegErrorText(writable);
-    }
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int row = 0; row < height; ++row) {
-        memcpy(frame->data[0] + static_cast<ptrdiff_t>(row) * frame->linesize[0], rgba + row * rowBytes, rowBytes);
-    }
-    int status = avcodec_send_frame(context, frame);
-    if (status >= 0) {
-        status = avcodec_receive_packet(context, packet);
-    }
-    if (status < 0) {
-        return "PNG encoding failed: " + ofFFmpegErrorText(status);
-    }
-    png.assign(packet->data, packet->data + packet->size);
-    av_packet_unref(packet);
-    return "";
+    return codec->encode(rgba, png);
 }
 
 std::string ofWriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -1,16 +1,16 @@
 /// @file ofPngWriter.h
 /// ofPngWriter: RGBA pictures (rows top-down) to PNG files, through FFmpeg's
-/// PNG encoder. Every function returns an empty string on success and a
-/// sentence saying what went wrong otherwise; none of them throws.
+/// PNG encoder, which lives in the video library (libparticles-video.so)
+/// opened on the first picture. Every function returns an empty string on
+/// success and a sentence saying what went wrong otherwise (a missing video
+/// library too); none of them throws.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
+class ofPngCodec;
 
 /// One encoder kept open across pictures of one size, for a sequence.
 class ofPngEncoder {
@@ -30,11 +30,10 @@ public:
 
 private:
     std::string open(int width, int height);
-    void close();
 
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
+    std::unique_ptr<ofPngCodec> codec;  // open for width x height, or none
+    int width = 0;
+    int height = 0;
 };
 
 /// Writes bytes to path, replacing the file.

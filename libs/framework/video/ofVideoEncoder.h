@@ -2,7 +2,9 @@
 /// ofVideoEncoder: frames (RGBA, rows top-down, all of one size) to a video
 /// file, H.264 in MP4 through FFmpeg's libavformat and libavcodec (libx264,
 /// yuv420p, a constant frame rate), or to a PNG sequence when the out path is
-/// a printf-like pattern such as "frames/%06d.png".
+/// a printf-like pattern such as "frames/%06d.png". The encoding is done by
+/// the video library (libparticles-video.so), opened by the first open() of
+/// the process; one that cannot be loaded makes open() say so.
 ///
 /// Nothing of an existing out file is touched until finish(): frames go to a
 /// temporary file beside it, renamed over it at the end. A render given up

@@ -1,9 +1,12 @@
 // An independent OSCQuery client (the npm package `oscquery`, pinned in
-// package-lock.json) pointed at a running program, with Node's own
-// WebSocket for LISTEN and for values sent as binary OSC.
+// package-lock.json) pointed at a running program. The package reads the
+// host and the namespace (describe, value); it has no client side for LISTEN
+// or for sending values, so those go over Node's own WebSocket.
 //
 // usage: node --experimental-websocket client.mjs <port> describe
 //          prints one line per method: PATH TYPE MIN MAX VALUE, and HOST_INFO's OSC port
+//        node --experimental-websocket client.mjs <port> value <path>
+//          the package reads the namespace again and prints the method's VALUE as JSON
 //        node --experimental-websocket client.mjs <port> listen <path> <ready file> [seconds]
 //          LISTENs to path, writes "ready" to the file, prints the first value heard
 //        node --experimental-websocket client.mjs <port> set <path> <tag> <value>
@@ -84,6 +87,14 @@ async function main() {
                 console.log(`${node.full_path} ${arg.type} ${range.min ?? "-"} ${range.max ?? "-"} ${JSON.stringify(arg.value)}`);
             }
         }
+        return;
+    }
+    if (command === "value") {
+        // queryNewService reads the host and the whole namespace afresh.
+        const service = await new OSCQueryDiscovery().queryNewService("127.0.0.1", Number(port));
+        const node = service.resolvePath(rest[0]);
+        if (!node) throw new Error("no such node " + rest[0]);
+        console.log(JSON.stringify(node.getValue(0)));
         return;
     }
     const ws = await openSocket();

@@ -9,7 +9,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../lib.sh"
 HOST=$1
 [ -d "$HERE/node_modules/oscquery" ] || fail "npm packages missing: (cd $HERE && npm ci)"
-client() { node --experimental-websocket --no-warnings "$HERE/client.mjs" "$@"; }
+source "$HERE/client_lib.sh"
 
 OSC_PORT=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # No system bus here: the host says once that it is not advertised, and serves.
@@ -40,13 +40,7 @@ value() { curl -s "http://127.0.0.1:$PORT$1?VALUE"; }
 [ "$(value /param/trail/jitter)" = '{"VALUE":[20.0]}' ] || fail "VALUE after the set: $(value /param/trail/jitter)"
 
 # A change made over OSC, heard over the WebSocket.
-rm -f "$E2E_TMP/ready"
-client "$PORT" listen /param/trail/perDrag "$E2E_TMP/ready" >"$E2E_TMP/heard" &
-LISTENER=$!
-wait_until 10 test -s "$E2E_TMP/ready" || fail "the listener did not start"
-oscsend 127.0.0.1 "$OSC_PORT" /param/trail/perDrag i 12
-wait "$LISTENER" || fail "the listener heard nothing of the change over OSC"
-[ "$(cat "$E2E_TMP/heard")" = "/param/trail/perDrag i 12" ] || fail "heard $(cat "$E2E_TMP/heard")"
+heard_over_osc "$PORT" "$OSC_PORT" /param/trail/perDrag i 12
 
 # Wrong types and unknown addresses change nothing.
 client "$PORT" set /param/trail/perDrag f 3.5

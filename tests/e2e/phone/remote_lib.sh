@@ -2,12 +2,15 @@
 # started on a free port of 127.0.0.1 sending to the OSC tap, and ended
 # with Ctrl-C.
 
-# start_remote: sets REMOTE_PID, URL, TOKEN and PORT. Output in
-# $E2E_TMP/remote.out and remote.err.
+# start_remote [options...]: sets REMOTE_PID, URL, TOKEN and PORT. Output in
+# $E2E_TMP/remote.out and remote.err. It sends to the tap unless the options
+# say otherwise (a later --to wins).
 start_remote() {
     # Not the last start's lines: the new process empties them only once it runs.
     rm -f "$E2E_TMP/remote.out" "$E2E_TMP/remote.err"
-    "$PHONE_REMOTE" --port 0 --bind 127.0.0.1 --to "127.0.0.1:$(cat "$E2E_TMP/tap.port")" \
+    local to=()
+    [ -s "$E2E_TMP/tap.port" ] && to=(--to "127.0.0.1:$(cat "$E2E_TMP/tap.port")")
+    "$PHONE_REMOTE" --port 0 --bind 127.0.0.1 "${to[@]}" "$@" \
         >"$E2E_TMP/remote.out" 2>"$E2E_TMP/remote.err" &
     REMOTE_PID=$!
     E2E_PIDS+=("$REMOTE_PID")

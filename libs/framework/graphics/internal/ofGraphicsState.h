@@ -17,9 +17,6 @@ extern int curveResolution;
 // The drawing state as the setters left it.
 extern ofStyle currentStyle;
 
-// A history list of styles; nothing adds to it or reads it yet.
-extern std::vector<ofStyle> styleHistory;
-
 // Vertex lists of the shape being built: pointers to triples of doubles
 // (x, y, 0) owned by the shape layer, valid until the shape ends.
 extern std::vector<double*> polyVertices;   // straight and computed curve vertices
@@ -57,7 +54,8 @@ enum class ofDrawingWarning {
     MatrixStackFull,
     MatrixPushesLeft,
     StylePopUnmatched,
-    StyleStackFull
+    StylePushesLeft,
+    StyleStackFull  // last: the count of kinds is taken from it
 };
 
 // Writes "OF_WARNING: " and the text on standard error, at most a few lines
@@ -68,6 +66,11 @@ void ofGraphicsWarning(ofDrawingWarning kind, const char* text);
 // Pops what ofPushMatrix left pushed, with a warning: called as a frame's
 // projection is set up, so one unbalanced frame cannot fill the GL's stack.
 void ofResetMatrixStack();
+
+// Pops what ofPushStyle left pushed, with a warning, back to the style of the
+// first push: called as each frame begins, so a style a frame pushed and
+// never popped does not colour the next one, as with the matrix.
+void ofResetStyleStack();
 
 // The colour last handed to the GL by the colour setters, 0-1: what a style
 // pop hands back, exactly.

@@ -1,6 +1,6 @@
 // The two kinds of output of ofVideoEncoder behind one interface: an MP4
-// file (ofMp4Sink) and a PNG sequence (ofPngSequenceSink). Private to the
-// video module. Every call returns an empty string or what went wrong.
+// file (ofMp4Sink, in the video library: ofVideoModule.h) and a PNG sequence
+// (ofPngSequenceSink). Private to the video module. Every call returns an empty string or what went wrong.
 #pragma once
 
 #include <functional>
@@ -16,7 +16,6 @@ public:
     virtual void abandon() = 0;
 };
 
-std::unique_ptr<ofVideoSink> ofMakeMp4Sink();
 std::unique_ptr<ofVideoSink> ofMakePngSequenceSink();
 
 // The temporary name beside path that a file is written under until it is

@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include "ofFFmpegErrors.h"
+#include "ofFFmpegModule.h"
 #include "ofVideoSink.h"
 
 namespace {
