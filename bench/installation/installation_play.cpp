@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto* app = new SampledSketch(std::atof(argv[2]), argc > 5 ? std::atof(argv[5]) : 10.0);
-    app->oscPort = std::atoi(argv[1]);
-    app->trailLimit = static_cast<size_t>(std::atol(argv[3]));
-    app->clearAfterIdleSeconds = std::atof(argv[4]);
+    app->settings.oscPort = std::atoi(argv[1]);
+    app->settings.trailLimit = static_cast<size_t>(std::atol(argv[3]));
+    app->settings.clearAfterIdleSeconds = std::atof(argv[4]);
 
     ofKeepFreedHeapMemory();  // as the sketch's main() does
     ofAppGlutWindow window;

@@ -68,7 +68,7 @@ private:
         std::mt19937 random(7);
         std::unique_ptr<paramsbench::Controller> ws;
         if (overWebSocket) {
-            ws = std::make_unique<paramsbench::Controller>(oscQueryPort);
+            ws = std::make_unique<paramsbench::Controller>(settings.oscQueryPort);
         }
         for (int i = 0; i < changes; ++i) {
             const int which = i % 2;
@@ -81,7 +81,7 @@ private:
                 std::snprintf(text, sizeof text, "#%02x%02x%02xff", c[0], c[1], c[2]);
                 ws->send(ofxOscQueryEncode("/param/colour/background", "r", nlohmann::json::array({text})));
             } else {
-                sendToLoopback(oscPort, oscMessage("/param/colour/background", c[0], c[1], c[2]));
+                sendToLoopback(settings.oscPort, oscMessage("/param/colour/background", c[0], c[1], c[2]));
             }
             const auto giveUp = Clock::now() + std::chrono::seconds(2);
             while (awaited.load() >= 0 && Clock::now() < giveUp) {
@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
         ofSetFrameRate(fps);
     }
     auto* sketch = new LatencySketch;
-    sketch->oscPort = freeUdpPort();
-    sketch->oscQueryPort = paramsbench::freeTcpPort();
+    sketch->settings.oscPort = freeUdpPort();
+    sketch->settings.oscQueryPort = paramsbench::freeTcpPort();
     ofRunApp(sketch);
     return 0;
 }

@@ -39,10 +39,10 @@ public:
     void setup() override {
         testApp::setup();
         for (int i = 0; i < clients; ++i) {
-            std::thread([port = oscQueryPort] { listen(port); }).detach();
+            std::thread([port = settings.oscQueryPort] { listen(port); }).detach();
         }
         if (rate > 0) {
-            std::thread([port = oscPort] { send(port); }).detach();
+            std::thread([port = settings.oscPort] { send(port); }).detach();
         }
     }
     void draw() override {
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     }
     auto* sketch = new ListenedSketch;
     sketch->lastFrame = warmup + frames;
-    sketch->oscPort = freeUdpPort();
-    sketch->oscQueryPort = paramsbench::freeTcpPort();
+    sketch->settings.oscPort = freeUdpPort();
+    sketch->settings.oscQueryPort = paramsbench::freeTcpPort();
     ofRunApp(sketch);
     return 0;
 }

@@ -1,68 +1,61 @@
 #!/usr/bin/env bash
 # How long a phone with the token takes to get in (the page, then the
-# WebSocket's 101) while strangers without it hold the door: 0, 16 and 100
-# stranger connections (tests/e2e/phone/strangers.py: half stall in the TLS
-# handshake, half in the request line, one byte every 2 s, reopened as soon
-# as they are closed, from four local addresses). Each count starts a fresh
-# phone-remote; the phone tries `tries` times, 20 s each at most.
+# WebSocket's 101) while strangers without it hold the door from the phone's
+# own address (tests/e2e/phone/strangers.py: half stall in the TLS
+# handshake, half in the request line, one byte every 2 s, each reopened as
+# soon as it is closed), and what phone-remote holds meanwhile. Each count
+# starts a fresh phone-remote; once the strangers are in, the phone tries
+# `tries` times, 0.3 s apart so the tries fall on every moment of the churn,
+# 20 s each at most.
 #
-# usage: phone_entry_bench.sh <phone-remote> [tries]   (default 10)
-# Prints, per count: median and slowest time to get in, and failed tries.
-set -euo pipefail
+# usage: phone_entry_bench.sh <phone-remote> [tries] [counts...]
+#        (default 10 tries; counts 0 100 256 512 600 1500)
+# Prints, per count: median and slowest time to get in, tries that failed
+# or took longer than the 3 s promised, phone-remote's resident memory after
+# the tries, and its CPU time over them (user + system) as a share of one
+# core.
 PHONE_REMOTE=$1
 TRIES=${2:-10}
+shift $(($# < 2 ? $# : 2))
+COUNTS=(0 100 256 512 600 1500)
+[ $# -eq 0 ] || COUNTS=("$@")
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/remote_bench_lib.sh"
 E2E="$HERE/../../tests/e2e/phone"
-ADDRESSES=4
 PER_TRY_SECONDS=20
+PROMISED_SECONDS=3
 
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-wait_for() {  # wait_for <seconds> <command...>
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 0.05
-    done
-}
-
-export XDG_CONFIG_HOME="$WORK/config"
-printf "%-10s %10s %10s %8s\n" strangers "median s" "slowest s" failed
-for count in 0 16 100; do
-    rm -f "$WORK/out" "$WORK/ready"
-    "$PHONE_REMOTE" --port 0 --bind 127.0.0.1 --to 127.0.0.1:9 >"$WORK/out" 2>/dev/null &
-    remote=$!
-    PIDS+=("$remote")
-    wait_for 20 grep -qs "^open https" "$WORK/out"
-    url=$(sed -n 's/^open \(https:[^ ]*\) on your phone$/\1/p' "$WORK/out")
-    port=$(echo "$url" | sed 's/.*:\([0-9]*\)\/.*/\1/')
+printf "%-10s %10s %10s %8s %8s %8s\n" strangers "median s" "slowest s" "late" "RSS MB" "CPU %"
+for count in "${COUNTS[@]}"; do
+    rm -f "$WORK/ready"
+    start_remote "$PHONE_REMOTE"
     strangers=""
     if [ "$count" -gt 0 ]; then
-        python3 "$E2E/strangers.py" "$port" "$count" "$ADDRESSES" "$WORK/ready" &
+        python3 "$E2E/strangers.py" "$port" "$count" 1 "$WORK/ready" 127.0.0.1 &
         strangers=$!
         PIDS+=("$strangers")
         wait_for 30 test -s "$WORK/ready"
     fi
     times=()
-    failed=0
+    late=0
+    ticks=$(cpu_ticks "$remote")
+    started=$(date +%s%N)
     for _ in $(seq "$TRIES"); do
         if t=$(python3 "$E2E/phone_client.py" "$url" "$PER_TRY_SECONDS" 2>/dev/null); then
             times+=("$t")
+            awk -v t="$t" -v p="$PROMISED_SECONDS" 'BEGIN { exit !(t > p) }' && late=$((late + 1))
         else
-            failed=$((failed + 1))
+            late=$((late + 1))
         fi
+        sleep 0.3
     done
+    cpu=$(awk -v a="$ticks" -v b="$(cpu_ticks "$remote")" -v hz="$(getconf CLK_TCK)" \
+        -v ns="$(($(date +%s%N) - started))" 'BEGIN { printf "%.0f", 100 * (b - a) / hz / (ns / 1e9) }')
+    rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$remote/status")
     [ -z "$strangers" ] || kill "$strangers" 2>/dev/null || true
-    kill -INT "$remote" 2>/dev/null || true
-    wait_for 5 bash -c "! kill -0 $remote 2>/dev/null" || kill -KILL "$remote" 2>/dev/null || true
+    stop_remote
     if [ ${#times[@]} -gt 0 ]; then
         sorted=$(printf "%s\n" "${times[@]}" | sort -g)
         median=$(echo "$sorted" | sed -n "$(((${#times[@]} + 1) / 2))p")
@@ -71,5 +64,5 @@ for count in 0 16 100; do
         median="-"
         slowest="-"
     fi
-    printf "%-10s %10s %10s %8s\n" "$count" "$median" "$slowest" "$failed/$TRIES"
+    printf "%-10s %10s %10s %8s %8s %8s\n" "$count" "$median" "$slowest" "$late/$TRIES" "$rss" "$cpu"
 done

@@ -73,9 +73,9 @@ struct Play {
 
 void measure(const Play& play, const std::string& dir) {
     const std::string path = dir + "/recording-bench-" + std::to_string(getpid()) + ".rec";
-    std::string error;
-    auto writer = show::Writer::open(path, &error);
-    if (!writer) {
+    std::unique_ptr<show::Writer> writer;
+    const std::string error = show::Writer::open(path, writer);
+    if (!error.empty()) {
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.c_str());
         return;
     }

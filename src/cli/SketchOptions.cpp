@@ -2,11 +2,9 @@
 // its value, then the rules that tie options together.
 #include "SketchOptions.h"
 
+#include "OptionValues.h"
 #include "RenderPart.h"
 
-#include <cerrno>   // Required for: errno, ERANGE
-#include <cmath>    // Required for: std::isfinite()
-#include <cstdlib>  // Required for: std::strtoll(), std::strtod()
 #include <functional>
 #include <string_view>
 #include <utility>  // Required for: std::move()
@@ -18,40 +16,9 @@
 
 namespace {
 
-constexpr long long kMaxTrailLimit = 100000000;       // far beyond what any frame can draw
-constexpr double kMaxIdleSeconds = 31.0 * 24 * 3600;  // a month
 constexpr double kMaxFps = 1000.0;
 constexpr int kMaxRenderScale = 16;
 constexpr long long kMaxSaveEvery = 1000000000;
-
-// A whole number from low to high, written in decimal and nothing else.
-bool parseWhole(const std::string& text, long long low, long long high, long long& value) {
-    if (text.empty() || (text[0] != '-' && (text[0] < '0' || text[0] > '9'))) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
-// A finite decimal number greater than zero and at most high.
-bool parsePositive(const std::string& text, double high, double& value) {
-    if (text.empty() || text[0] == ' ' || text[0] == '\t') {
-        return false;
-    }
-    char* end = nullptr;
-    const double parsed = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(parsed) || parsed <= 0.0 || parsed > high) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
 
 struct OptionRule {
     std::string_view name;
@@ -65,22 +32,10 @@ std::function<std::string(const std::string&, SketchOptions&)> wholeInto(Number 
                                                                          long long high, std::string what) {
     return [field, low, high, what](const std::string& value, SketchOptions& options) -> std::string {
         long long parsed = 0;
-        if (!parseWhole(value, low, high, parsed)) {
+        if (!parseWholeNumber(value, low, high, parsed)) {
             return what + " from " + std::to_string(low) + " to " + std::to_string(high);
         }
         options.*field = static_cast<Number>(parsed);
-        return "";
-    };
-}
-
-std::function<std::string(const std::string&, SketchOptions&)> positiveInto(double SketchOptions::*field, double high,
-                                                                            std::string what) {
-    return [field, high, what](const std::string& value, SketchOptions& options) -> std::string {
-        double parsed = 0.0;
-        if (!parsePositive(value, high, parsed)) {
-            return what;
-        }
-        options.*field = parsed;
         return "";
     };
 }
@@ -92,6 +47,14 @@ std::function<std::string(const std::string&, SketchOptions&)> pathInto(std::str
         }
         options.*field = value;
         return "";
+    };
+}
+
+// The scene's own settings are checked where the scene is, so that a
+// recording's header is read by the same rule.
+std::function<std::string(const std::string&, SketchOptions&)> sceneSetting(std::string option) {
+    return [option](const std::string& value, SketchOptions& options) {
+        return takeSceneSetting(option, value, options.scene);
     };
 }
 
@@ -112,13 +75,10 @@ std::function<std::string(const std::string&, SketchOptions&)> flag(bool SketchO
 
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules = {
-        {"--port", true, wholeInto(&SketchOptions::port, 1, 65535, "takes a UDP port")},
-        {"--oscquery-port", true, wholeInto(&SketchOptions::oscQueryPort, 0, 65535, "takes a TCP port")},
-        {"--trail-limit", true,
-         wholeInto(&SketchOptions::trailLimit, 1, kMaxTrailLimit, "takes a number of trail points")},
-        {"--clear-after-idle", true,
-         positiveInto(&SketchOptions::clearAfterIdleSeconds, kMaxIdleSeconds,
-                      "takes a number of seconds greater than 0, at most a month")},
+        {"--port", true, sceneSetting("--port")},
+        {"--oscquery-port", true, sceneSetting("--oscquery-port")},
+        {"--trail-limit", true, sceneSetting("--trail-limit")},
+        {"--clear-after-idle", true, sceneSetting("--clear-after-idle")},
         {"--installation", false, flag(&SketchOptions::installation)},
         {"--monitor", true,
          [](const std::string& value, SketchOptions& options) -> std::string {
@@ -130,7 +90,7 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--phone-remote", false, flag(&SketchOptions::phoneRemote)},
         {"--config", true, pathInto(&SketchOptions::configPath)},
-        {"--preset", true, pathInto(&SketchOptions::presetPath)},
+        {"--preset", true, sceneSetting("--preset")},
         {"--record", true, pathInto(&SketchOptions::recordPath)},
         {"--replay", true, pathInto(&SketchOptions::replayPath)},
         {"--render", true, pathInto(&SketchOptions::renderPath)},
@@ -138,7 +98,7 @@ const std::vector<OptionRule>& optionRules() {
         {"--fps", true,
          [](const std::string& value, SketchOptions& options) -> std::string {
              double parsed = 0.0;
-             if (value != "0" && !parsePositive(value, kMaxFps, parsed)) {
+             if (value != "0" && !parsePositiveNumber(value, kMaxFps, parsed)) {
                  return "takes frames per second from 0 to 1000";
              }
              options.fps = parsed;
@@ -209,7 +169,7 @@ std::string checkCombination(const SketchOptions& o, const std::vector<std::stri
             return std::string(installationOnly) + " goes with --installation";
         }
     }
-    if (!o.presetPath.empty() && (!o.replayPath.empty() || !o.renderPath.empty())) {
+    if (!o.scene.presetPath.empty() && (!o.replayPath.empty() || !o.renderPath.empty())) {
         return "--preset goes with live play: a recording holds its own parameter changes";
     }
     if (was("--oscquery-port") && (!o.replayPath.empty() || !o.renderPath.empty())) {
@@ -287,9 +247,16 @@ std::string takeSketchOption(const std::string& name, const std::string& value, 
     }
     const std::string problem = rule->take(value, options);
     if (!problem.empty()) {
-        return name + " " + problem + " (not \"" + value + "\")";
+        return refusedValueLine(name, problem, value);
     }
     return "";
+}
+
+InstallationSettingRule installationSettingRule(SketchOptions& options) {
+    return [&options](const std::string& option, const std::string& value, bool keep) {
+        SketchOptions dropped;
+        return takeSketchOption(option, value, keep ? options : dropped);
+    };
 }
 
 std::string sketchUsage() {

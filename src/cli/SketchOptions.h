@@ -11,24 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "SketchContract.h"
+#include "InstallationConfig.h"
+#include "SceneSettings.h"
 
 struct SketchOptions {
-    static constexpr int kDefaultPort = kSketchOscPort;
     static constexpr double kDefaultRenderFps = 60.0;
-    static constexpr int kDefaultOscQueryPort = 12346;  // where OSCQuery controllers look by default
 
-    int port = kDefaultPort;             // UDP port the OSC receiver listens on
-    size_t trailLimit = 0;               // trail points kept at most, oldest go first; 0: no limit
-    double clearAfterIdleSeconds = 0.0;  // clear the scene after this long with no input; 0: never
-    bool installation = false;           // run as an unattended installation
-    std::string monitor;                 // a monitor's index from 0 or its RandR name; empty: the default
-    bool phoneRemote = false;            // with installation: run phone-remote beside the sketch
-    std::string configPath;              // with installation: the settings file; empty: the usual places
-    std::string presetPath;              // parameter values to start with, and where the save key writes
-    // Live only: the TCP port the parameters are served on to controllers
-    // that speak OSCQuery; 0: not served.
-    int oscQueryPort = kDefaultOscQueryPort;
+    // --port, --oscquery-port, --trail-limit, --clear-after-idle, --preset.
+    // The program serves its parameters where OSCQuery controllers look.
+    SceneSettings scene = [] {
+        SceneSettings served;
+        served.oscQueryPort = SceneSettings::kDefaultOscQueryPort;
+        return served;
+    }();
+    bool installation = false;  // run as an unattended installation
+    std::string monitor;        // a monitor's index from 0 or its RandR name; empty: the default
+    bool phoneRemote = false;   // with installation: run phone-remote beside the sketch
+    std::string configPath;     // with installation: the settings file; empty: the usual places
 
     std::string recordPath;  // write what shapes the scene to this file while playing
     std::string replayPath;  // show a recording in the window instead of live input
@@ -69,9 +68,15 @@ ParsedCommandLine parseSketchCommandLine(int argc, const char* const argv[]);
 
 // Stores one option's value with the command line's own check, as if
 // "--NAME VALUE" had been given ("on" or "off" for an option without a
-// value). Returns what is wrong ("--port takes a UDP port from 1 to 65535"),
-// or "" when the value was taken. The rules between options are not checked.
+// value). Returns "" when the value was taken, or the line that refuses it
+// ("--port takes a UDP port from 1 to 65535 (not "x")"). The rules between
+// options are not checked.
 std::string takeSketchOption(const std::string& name, const std::string& value, SketchOptions& options);
+
+// The rule the installation's settings file hands each of its lines to:
+// the value checked as takeSketchOption checks it, and stored in `options`
+// when it is kept.
+InstallationSettingRule installationSettingRule(SketchOptions& options);
 
 // The usage text, ending in a line end.
 std::string sketchUsage();

@@ -8,7 +8,7 @@
 
 #include "InstallationConfig.h"
 #include "MonitorChoice.h"
-#include "ShowCommands.h"
+#include "SketchRuns.h"
 #include "SketchOptions.h"
 #include "ofPrintable.h"
 
@@ -22,11 +22,11 @@ std::string settleInstallationOptions(const std::vector<std::string>& given, Ske
     if (named && !installationConfigExists(path)) {
         return path + ": no such file";
     }
-    const std::string problem = applyInstallationConfigFile(path, given, options);
+    const std::string problem = applyInstallationConfigFile(path, given, installationSettingRule(options));
     if (!problem.empty()) {
         return problem;
     }
-    applyInstallationDefaults(options);
+    applyInstallationDefaults(options.scene);
     return "";
 }
 
@@ -50,10 +50,13 @@ int main(int argc, char* argv[]) {
             return refuse(problem);
         }
         if (!options.monitor.empty()) {
-            std::string error;
-            const std::vector<MonitorArea> monitors = listMonitors(error);
-            if (!chooseMonitor(monitors, options.monitor, monitor, error)) {
-                return refuse("--monitor: " + error);
+            // Where the display lists none, the line that names the
+            // monitors there are says so.
+            std::vector<MonitorArea> monitors;
+            listMonitors(monitors);
+            const std::string unmatched = chooseMonitor(monitors, options.monitor, monitor);
+            if (!unmatched.empty()) {
+                return refuse("--monitor: " + unmatched);
             }
         }
     }

@@ -1,5 +1,5 @@
 // The installation's settings file, read line by line; values go through the
-// command line's table, so a value is accepted or refused the same way in
+// command line's rule, so a value is accepted or refused the same way in
 // both places.
 #include "InstallationConfig.h"
 
@@ -9,10 +9,12 @@
 
 #include <algorithm>  // Required for: std::find(), std::any_of()
 #include <cerrno>     // Required for: errno
-#include <cstdlib>    // Required for: std::getenv()
 #include <cstring>    // Required for: std::strerror()
 #include <iterator>   // Required for: std::begin(), std::end()
 #include <sstream>
+
+#include "ofDescriptorIo.h"
+#include "ofUserFolders.h"
 
 namespace {
 
@@ -58,12 +60,7 @@ bool installationConfigExists(const std::string& path) {
 }
 
 std::string installationConfigPath() {
-    std::string userDir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        userDir = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        userDir = std::string(home) + "/.config";
-    }
+    const std::string userDir = ofUserConfigFolder();
     if (!userDir.empty()) {
         const std::string userFile = userDir + "/particles/installation.conf";
         if (installationConfigExists(userFile)) {
@@ -74,7 +71,8 @@ std::string installationConfigPath() {
 }
 
 std::string applyInstallationConfig(std::istream& text, const std::string& fileName,
-                                    const std::vector<std::string>& givenOnCommandLine, SketchOptions& options) {
+                                    const std::vector<std::string>& givenOnCommandLine,
+                                    const InstallationSettingRule& take) {
     std::vector<std::string> seen;
     std::string line;
     for (int number = 1; std::getline(text, line); number++) {
@@ -107,8 +105,7 @@ std::string applyInstallationConfig(std::istream& text, const std::string& fileN
             std::find(givenOnCommandLine.begin(), givenOnCommandLine.end(), option) != givenOnCommandLine.end();
         // Checked even when the command line wins, so a bad file never waits
         // for the day the command line changes to be found out.
-        SketchOptions scratch;
-        std::string problem = takeSketchOption(option, value, onCommandLine ? scratch : options);
+        std::string problem = take(option, value, !onCommandLine);
         if (value.empty() && problem.empty()) {
             problem = option + " needs a value";  // "" means "on" only where the command line has no value
         }
@@ -120,7 +117,7 @@ std::string applyInstallationConfig(std::istream& text, const std::string& fileN
 }
 
 std::string applyInstallationConfigFile(const std::string& path, const std::vector<std::string>& givenOnCommandLine,
-                                        SketchOptions& options) {
+                                        const InstallationSettingRule& take) {
     if (!installationConfigExists(path)) {
         return "";
     }
@@ -130,7 +127,7 @@ std::string applyInstallationConfigFile(const std::string& path, const std::vect
         return path + ": " + problem;
     }
     std::istringstream lines(text);
-    return applyInstallationConfig(lines, path, givenOnCommandLine, options);
+    return applyInstallationConfig(lines, path, givenOnCommandLine, take);
 }
 
 std::string readInstallationConfigText(const std::string& path, std::string& text) {
@@ -156,10 +153,7 @@ std::string readInstallationConfigText(const std::string& path, std::string& tex
     // Read with the cap as well: the file may grow between fstat and read.
     char chunk[4096];
     while (problem.empty()) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ofReadSome(fd, chunk, sizeof chunk);
         if (got < 0) {
             problem = std::string("cannot be read: ") + std::strerror(errno);
         } else if (got == 0) {
@@ -178,11 +172,11 @@ std::string readInstallationConfigText(const std::string& path, std::string& tex
     return problem;
 }
 
-void applyInstallationDefaults(SketchOptions& options) {
-    if (options.trailLimit == 0) {
-        options.trailLimit = kInstallationTrailLimit;
+void applyInstallationDefaults(SceneSettings& scene) {
+    if (scene.trailLimit == 0) {
+        scene.trailLimit = kInstallationTrailLimit;
     }
-    if (options.clearAfterIdleSeconds <= 0) {
-        options.clearAfterIdleSeconds = kInstallationClearAfterIdleSeconds;
+    if (scene.clearAfterIdleSeconds <= 0) {
+        scene.clearAfterIdleSeconds = kInstallationClearAfterIdleSeconds;
     }
 }

@@ -26,7 +26,7 @@ uint64_t steadyMicros() {
 
 }  // namespace
 
-bool InstallationMode::start(const SketchOptions& options, std::string& error) {
+std::string InstallationMode::start(int sketchPort, int oscQueryPort, bool withPhoneRemote) {
     struct sigaction action {};
     action.sa_handler = askToStop;
     sigemptyset(&action.sa_mask);
@@ -35,13 +35,16 @@ bool InstallationMode::start(const SketchOptions& options, std::string& error) {
 
     ofSetFrameRate(kInstallationFrameRate);
     blankingHold = std::make_unique<ScreenBlankingHold>();
-    if (options.phoneRemote && !phoneRemote.start(options.port, options.oscQueryPort, error)) {
-        blankingHold->release();
-        return false;
+    if (withPhoneRemote) {
+        const std::string problem = phoneRemote.start(sketchPort, oscQueryPort);
+        if (!problem.empty()) {
+            blankingHold->release();
+            return problem;
+        }
     }
     ofEvents.draw += Poco::delegate(this, &InstallationMode::onDraw);
     ofEvents.exit += Poco::delegate(this, &InstallationMode::onExit);
-    return true;
+    return "";
 }
 
 void InstallationMode::onDraw(const void* /*sender*/, ofEventArgs& /*args*/) {

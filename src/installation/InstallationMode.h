@@ -5,11 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "PhoneRemoteChild.h"
 #include "ScreenBlankingHold.h"
 #include "ServiceNotifier.h"
-#include "SketchOptions.h"
 
 class ofEventArgs;
 
@@ -19,10 +19,11 @@ constexpr float kInstallationFrameRate = 60.0f;
 
 class InstallationMode {
 public:
-    // Call after the window is open and before the frame loop starts.
-    // Returns false with `error` set when phone-remote was asked for and
-    // cannot start.
-    bool start(const SketchOptions& options, std::string& error);
+    // Call after the window is open and before the frame loop starts, with
+    // the port the sketch listens on and the one it serves its parameters on
+    // (0: none). Returns "", or why phone-remote was asked for and cannot
+    // start.
+    std::string start(int sketchPort, int oscQueryPort, bool withPhoneRemote);
 
 private:
     void onDraw(const void* sender, ofEventArgs& args);

@@ -23,12 +23,11 @@ bool allDigits(const std::string& text) {
 
 }  // namespace
 
-std::vector<MonitorArea> listMonitors(std::string& error) {
-    std::vector<MonitorArea> monitors;
+std::string listMonitors(std::vector<MonitorArea>& monitors) {
+    monitors.clear();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        error = "cannot open the X display";
-        return monitors;
+        return "cannot open the X display";
     }
     int eventBase = 0;
     int errorBase = 0;
@@ -36,9 +35,8 @@ std::vector<MonitorArea> listMonitors(std::string& error) {
     int minor = 0;
     if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
         major * 100 + minor < 105) {
-        error = "the X server has no RandR 1.5 monitor list";
         XCloseDisplay(display);
-        return monitors;
+        return "the X server has no RandR 1.5 monitor list";
     }
     int count = 0;
     XRRMonitorInfo* info = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
@@ -59,29 +57,25 @@ std::vector<MonitorArea> listMonitors(std::string& error) {
         XRRFreeMonitors(info);
     }
     XCloseDisplay(display);
-    if (monitors.empty()) {
-        error = "the X server lists no active monitor";
-    }
-    return monitors;
+    return monitors.empty() ? "the X server lists no active monitor" : "";
 }
 
-bool chooseMonitor(const std::vector<MonitorArea>& monitors, const std::string& wanted, MonitorArea& chosen,
-                   std::string& error) {
+std::string chooseMonitor(const std::vector<MonitorArea>& monitors, const std::string& wanted, MonitorArea& chosen) {
     if (allDigits(wanted)) {
         const unsigned long index = std::strtoul(wanted.c_str(), nullptr, 10);
         if (index < monitors.size()) {
             chosen = monitors[index];
-            return true;
+            return "";
         }
     } else {
         for (const MonitorArea& m : monitors) {
             if (m.name == wanted) {
                 chosen = m;
-                return true;
+                return "";
             }
         }
     }
-    error = "no monitor " + wanted + "; there are:";
+    std::string error = "no monitor " + wanted + "; there are:";
     for (size_t i = 0; i < monitors.size(); i++) {
         const MonitorArea& m = monitors[i];
         error += " " + std::to_string(i) + " " + m.name + " (" + std::to_string(m.width) + "x" +
@@ -90,5 +84,5 @@ bool chooseMonitor(const std::vector<MonitorArea>& monitors, const std::string& 
             error += ",";
         }
     }
-    return false;
+    return error;
 }

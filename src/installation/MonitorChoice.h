@@ -13,11 +13,12 @@ struct MonitorArea {
     int height = 0;
 };
 
-// The active monitors of the display in $DISPLAY, in RandR's order. Empty,
-// with `error` set, when the display cannot be opened or has no RandR.
-std::vector<MonitorArea> listMonitors(std::string& error);
+// The active monitors of the display in $DISPLAY, in RandR's order, into
+// `monitors`. Returns "", or what is wrong (the display cannot be opened or
+// has no RandR; it lists none), with `monitors` empty.
+std::string listMonitors(std::vector<MonitorArea>& monitors);
 
-// `wanted` is an index from 0 (all digits) or a monitor's name. Returns
-// false, with `error` naming the monitors there are, when none matches.
-bool chooseMonitor(const std::vector<MonitorArea>& monitors, const std::string& wanted, MonitorArea& chosen,
-                   std::string& error);
+// `wanted` is an index from 0 (all digits) or a monitor's name. Returns ""
+// with `chosen` set, or, when none matches, a line naming the monitors there
+// are.
+std::string chooseMonitor(const std::vector<MonitorArea>& monitors, const std::string& wanted, MonitorArea& chosen);

@@ -61,14 +61,13 @@ std::string programOnPath() {
 
 PhoneRemoteChild::~PhoneRemoteChild() { stop(); }
 
-bool PhoneRemoteChild::start(int sketchPort, int oscQueryPort, std::string& error) {
+std::string PhoneRemoteChild::start(int sketchPort, int oscQueryPort) {
     std::string program = programBesideUs();
     if (program.empty()) {
         program = programOnPath();
     }
     if (program.empty()) {
-        error = "phone-remote was not found beside particles or on PATH";
-        return false;
+        return "phone-remote was not found beside particles or on PATH";
     }
     const std::string to = "127.0.0.1:" + std::to_string(sketchPort);
     const std::string controls = oscQueryPort == 0 ? "off" : "127.0.0.1:" + std::to_string(oscQueryPort);
@@ -89,8 +88,7 @@ bool PhoneRemoteChild::start(int sketchPort, int oscQueryPort, std::string& erro
 
     const pid_t child = fork();
     if (child < 0) {
-        error = std::string("cannot start phone-remote: ") + std::strerror(errno);
-        return false;
+        return std::string("cannot start phone-remote: ") + std::strerror(errno);
     }
     if (child == 0) {
         // Ends with the sketch even when the sketch is killed outright (the
@@ -103,7 +101,7 @@ bool PhoneRemoteChild::start(int sketchPort, int oscQueryPort, std::string& erro
         _exit(127);
     }
     pid = child;
-    return true;
+    return "";
 }
 
 void PhoneRemoteChild::stop() {

@@ -16,9 +16,9 @@ public:
 
     // Starts phone-remote from the sketch's own folder, or from PATH when
     // there is none there, its controls view reading the sketch's OSCQuery
-    // port (0: the sketch serves none, and the view says so). Returns false
-    // with `error` set when it cannot.
-    bool start(int sketchPort, int oscQueryPort, std::string& error);
+    // port (0: the sketch serves none, and the view says so). Returns "" or
+    // why it cannot.
+    std::string start(int sketchPort, int oscQueryPort);
 
     // SIGTERM, then SIGKILL if it has not ended within two seconds.
     void stop();

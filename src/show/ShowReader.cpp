@@ -6,12 +6,14 @@
 
 #include <fcntl.h>     // Required for: open()
 #include <sys/stat.h>  // Required for: fstat()
-#include <unistd.h>    // Required for: read(), close()
+#include <unistd.h>    // Required for: close()
 
 #include <algorithm>  // Required for: std::min()
 #include <cerrno>
 #include <cstdio>   // Required for: std::snprintf()
 #include <cstring>  // Required for: std::memcmp(), std::memcpy(), std::strerror()
+
+#include "ofDescriptorIo.h"
 
 namespace show {
 
@@ -562,10 +564,7 @@ bool Recording::readFile(const std::string& path, ReadFault* fault) {
     std::vector<std::uint8_t> chunk(1 << 16);
     bool ok = true;
     for (;;) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ofReadSome(fd, chunk.data(), chunk.size());
         if (got < 0) {
             *fault = faultAt(bytes_.size(), std::string("cannot read it: ") + std::strerror(errno));
             ok = false;

@@ -1,8 +1,8 @@
-// The recorded scene settings: written as text, read back with the same
-// checks a command line gets.
+// The recorded scene settings: written as text, read back through the
+// scene's own rule for each, the one a command line and a settings file get.
 #include "ShowSettings.h"
 
-#include "SketchOptions.h"
+#include "SceneSettings.h"
 
 namespace show {
 namespace {
@@ -11,26 +11,21 @@ constexpr const char* kTrailLimit = "trail-limit";
 constexpr const char* kOscPort = "osc-port";
 constexpr const char* kOscListening = "osc-listening";
 
-struct SceneSettings {
-    size_t trailLimit = 0;
-    int oscPort = SketchOptions::kDefaultPort;
+struct RecordedScene {
+    SceneSettings scene;
     bool listening = true;
 };
 
 // Reads every setting, or says which one cannot be played.
-std::string parse(const Settings& settings, SceneSettings& scene) {
+std::string parse(const Settings& settings, RecordedScene& recorded) {
     for (const auto& [name, value] : settings) {
         if (name == kTrailLimit || name == kOscPort) {
-            const std::string option = "--" + std::string(name == kTrailLimit ? "trail-limit" : "port");
-            const char* argv[] = {"particles", option.c_str(), value.c_str()};
-            const ParsedCommandLine parsed = parseSketchCommandLine(3, argv);
-            if (parsed.command != SketchCommand::Run) {
+            const std::string option = name == kTrailLimit ? "--trail-limit" : "--port";
+            if (!takeSceneSetting(option, value, recorded.scene).empty()) {
                 return "the setting \"" + name + "\" has a value this particles cannot play (\"" + value + "\")";
             }
-            scene.trailLimit = name == kTrailLimit ? parsed.options.trailLimit : scene.trailLimit;
-            scene.oscPort = name == kOscPort ? parsed.options.port : scene.oscPort;
         } else if (name == kOscListening && (value == "yes" || value == "no")) {
-            scene.listening = value == "yes";
+            recorded.listening = value == "yes";
         } else {
             return "recorded with the setting \"" + name + "\" = \"" + value +
                    "\", which this particles does not know: it cannot play the show as it was";
@@ -43,28 +38,27 @@ std::string parse(const Settings& settings, SceneSettings& scene) {
 
 Settings sceneSettingsOf(const testApp& sketch) {
     Settings settings;
-    if (sketch.trailLimit > 0) {
-        settings.emplace_back(kTrailLimit, std::to_string(sketch.trailLimit));
+    if (sketch.settings.trailLimit > 0) {
+        settings.emplace_back(kTrailLimit, std::to_string(sketch.settings.trailLimit));
     }
-    settings.emplace_back(kOscPort, std::to_string(sketch.oscPort));
+    settings.emplace_back(kOscPort, std::to_string(sketch.settings.oscPort));
     settings.emplace_back(kOscListening, sketch.isListening() ? "yes" : "no");
     return settings;
 }
 
 std::string checkSceneSettings(const Settings& settings) {
-    SceneSettings scene;
-    return parse(settings, scene);
+    RecordedScene recorded;
+    return parse(settings, recorded);
 }
 
 void applySceneSettings(const Settings& settings, testApp& sketch) {
-    SceneSettings scene;
-    parse(settings, scene);
-    sketch.trailLimit = scene.trailLimit;
-    sketch.oscPort = scene.oscPort;
-    // The recorded idle clears play where they happened; the clock must not
-    // add its own.
-    sketch.clearAfterIdleSeconds = 0;
-    sketch.takeOscFromFeed(scene.listening);
+    RecordedScene recorded;
+    parse(settings, recorded);
+    // Only what was recorded: the recorded idle clears play where they
+    // happened, so the clock must not add its own, and a replay's parameter
+    // changes are the recording's alone, so no controller is served.
+    sketch.settings = recorded.scene;
+    sketch.takeOscFromFeed(recorded.listening);
 }
 
 }  // namespace show

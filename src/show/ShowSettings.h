@@ -1,7 +1,8 @@
 // ShowSettings: the sketch's settings that shape a recorded scene, kept in a
-// recording's header so that a replay draws what the show drew: the trail
-// limit, and the port with whether it was listening (the status line shows
-// both). An idle clear is not a setting: it is recorded where it happened.
+// recording's header so that a replay draws what the show drew: of its
+// SceneSettings the trail limit and the port, and whether the port was
+// listening (the status line shows both). An idle clear is not a setting:
+// it is recorded where it happened.
 #pragma once
 
 #include <string>

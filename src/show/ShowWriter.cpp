@@ -4,24 +4,25 @@
 #include "ShowWriter.h"
 
 #include <fcntl.h>   // Required for: open()
-#include <unistd.h>  // Required for: write(), ftruncate(), close(), STDERR_FILENO
+#include <unistd.h>  // Required for: ftruncate(), close(), STDERR_FILENO
 
 #include <algorithm>  // Required for: std::max(), std::min()
 #include <cerrno>
 #include <cstring>  // Required for: std::strerror()
 #include <utility>
 
+#include "ofDescriptorIo.h"
 #include "ofWriteLine.h"
 
 namespace show {
 
-std::unique_ptr<Writer> Writer::open(const std::string& path, std::string* error) {
+std::string Writer::open(const std::string& path, std::unique_ptr<Writer>& writer) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        *error = std::strerror(errno);
-        return nullptr;
+        return std::strerror(errno);
     }
-    return std::unique_ptr<Writer>(new Writer(fd, path));
+    writer.reset(new Writer(fd, path));
+    return "";
 }
 
 Writer::Writer(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
@@ -96,7 +97,7 @@ void Writer::writerLoop() {
             if (stopped_.load()) {
                 break;
             }
-            if (!writeAll(chunk.bytes)) {
+            if (!ofWriteAll(fd_, chunk.bytes.data(), chunk.bytes.size())) {
                 stopWith(std::string("cannot write it (") + std::strerror(errno) + ")");
                 // A frame written in part would be read as a cut; cutting it
                 // here leaves whole frames only.
@@ -115,24 +116,6 @@ void Writer::writerLoop() {
             return;
         }
     }
-}
-
-bool Writer::writeAll(const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 void Writer::stopWith(const std::string& why) {

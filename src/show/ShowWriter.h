@@ -27,9 +27,9 @@ public:
     static constexpr std::size_t kMaxPendingBytes = 16u << 20;
     static constexpr std::chrono::milliseconds kWriteInterval{200};
 
-    // Creates (or empties) the file. Null with the reason in error when it
-    // cannot be opened for writing; nothing is started then.
-    static std::unique_ptr<Writer> open(const std::string& path, std::string* error);
+    // Creates (or empties) the file, with `writer` writing to it. Returns "",
+    // or why it cannot be opened for writing; nothing is started then.
+    static std::string open(const std::string& path, std::unique_ptr<Writer>& writer);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -58,7 +58,6 @@ private:
     Writer(int fd, std::string path);
     void hand(std::vector<std::uint8_t> bytes, bool isFrame);
     void writerLoop();
-    bool writeAll(const std::vector<std::uint8_t>& bytes);
     void stopWith(const std::string& why);
 
     struct Chunk {

@@ -2,17 +2,17 @@
 
 #include <unistd.h>  // Required for: STDERR_FILENO
 
+#include "SceneSettings.h"
 #include "SketchContract.h"
-#include "SketchOptions.h"
 #include "ofWriteLine.h"
 #include "ofxOscQueryAdvertiser.h"
 #include "ofxOscQueryParameters.h"
 
 namespace {
 
-static_assert(SketchOptions::kDefaultOscQueryPort == kOfxOscQueryDefaultPort,
-              "the command line's default is the one controllers look for");
-static_assert(SketchOptions::kDefaultOscQueryPort == kSketchOscQueryPort, "phone-remote looks where the sketch serves");
+static_assert(SceneSettings::kDefaultOscQueryPort == kOfxOscQueryDefaultPort,
+              "the program's default is the one controllers look for");
+static_assert(SceneSettings::kDefaultOscQueryPort == kSketchOscQueryPort, "phone-remote looks where the sketch serves");
 
 // The name controllers list the sketch under.
 constexpr const char* kServiceName = "particles";

@@ -49,7 +49,9 @@ ofLimitedLines& parameterLines() {
 int channel(float value) { return ofTruncateToInt(value); }
 }  // namespace
 
-testApp::testApp() { params.root.changed += Poco::delegate(this, &testApp::onParameterChanged); }
+testApp::testApp(SceneSettings chosen) : settings(std::move(chosen)) {
+    params.root.changed += Poco::delegate(this, &testApp::onParameterChanged);
+}
 
 testApp::~testApp() { params.root.changed -= Poco::delegate(this, &testApp::onParameterChanged); }
 
@@ -65,9 +67,9 @@ void testApp::setup() {
     }
     handOverBounds();
     applyPreset();
-    if (!oscFromFeed && oscQueryPort > 0) {
+    if (!oscFromFeed && settings.oscQueryPort > 0) {
         // After the preset, so controllers first see the values the show starts with.
-        controllers.start(params.root, oscQueryPort, listening ? oscPort : 0);
+        controllers.start(params.root, settings.oscQueryPort, listening ? settings.oscPort : 0);
     }
     readoutX = 0;
     readoutY = 0;
@@ -77,8 +79,8 @@ void testApp::setup() {
 void testApp::handOverBounds() {
     // The fields keep their exact values; the parameters show them from now on.
     handingOverBounds = true;
-    params.trailLimit.set(static_cast<int>(std::min<size_t>(trailLimit, SketchParameters::kMaxTrailLimit)));
-    params.clearAfterIdle.set(static_cast<float>(clearAfterIdleSeconds));
+    params.trailLimit.set(static_cast<int>(std::min<size_t>(settings.trailLimit, SketchParameters::kMaxTrailLimit)));
+    params.clearAfterIdle.set(static_cast<float>(settings.clearAfterIdleSeconds));
     handingOverBounds = false;
 }
 
@@ -92,9 +94,11 @@ void testApp::applyPreset() {
 }
 
 void testApp::savePreset() {
-    std::string error;
-    if (ofSavePreset(params.root, presetSavePath, &error)) {
-        echo("parameters saved to", presetSavePath);
+    const std::string path =
+        settings.presetPath.empty() ? std::string(SceneSettings::kDefaultPresetSavePath) : settings.presetPath;
+    const std::string error = ofSavePreset(params.root, path);
+    if (error.empty()) {
+        echo("parameters saved to", path);
     } else {
         ofWriteLine(STDERR_FILENO, "particles: cannot save the parameters: " + error + "\n");
     }
@@ -108,10 +112,10 @@ void testApp::onParameterChanged(const void* /*sender*/, ofParameterChangeArgs& 
     } else if (changed == &params.circleResolution) {
         ofSetCircleResolution(params.circleResolution);
     } else if (changed == &params.trailLimit && !handingOverBounds) {
-        trailLimit = static_cast<size_t>(params.trailLimit.get());
+        settings.trailLimit = static_cast<size_t>(params.trailLimit.get());
     } else if (changed == &params.clearAfterIdle && !handingOverBounds && !oscFromFeed) {
         // A replay plays the recorded idle clears; its own clock adds none.
-        clearAfterIdleSeconds = params.clearAfterIdle;
+        settings.clearAfterIdleSeconds = params.clearAfterIdle;
     }
     if (parameterObserver && !handingOverBounds) {
         parameterObserver(*changed);
@@ -124,9 +128,9 @@ void testApp::observeParameterChanges(std::function<void(const ofValueParameter&
 
 void testApp::startListening() {
     // Written at once like the echoes, so that a logger reading a pipe sees it now.
-    echo("listening for osc messages on port", oscPort);
+    echo("listening for osc messages on port", settings.oscPort);
     try {
-        receiver.setup(oscPort);
+        receiver.setup(settings.oscPort);
         listening = true;
     } catch (const std::exception& e) {
         // Another program holds the port: the sketch still works by mouse.
@@ -134,8 +138,8 @@ void testApp::startListening() {
         while (!reason.empty() && reason.back() == '\n') {
             reason.pop_back();
         }
-        ofWriteLine(STDERR_FILENO, "cannot listen for osc messages on port " + std::to_string(oscPort) + " (" + reason +
-                                       "): running without osc\n");
+        ofWriteLine(STDERR_FILENO, "cannot listen for osc messages on port " + std::to_string(settings.oscPort) + " (" +
+                                       reason + "): running without osc\n");
     }
 }
 
@@ -217,10 +221,10 @@ void testApp::feedOscMessage(const ofxOscMessage& m) { fedMessages.push_back(m);
 void testApp::clearIfIdle() {
     // Once per idle spell: a scene already cleared stays as it is until the
     // next input.
-    if (clearAfterIdleSeconds <= 0 || clearedSinceInput) {
+    if (settings.clearAfterIdleSeconds <= 0 || clearedSinceInput) {
         return;
     }
-    if (idleClock() - lastInputSeconds >= clearAfterIdleSeconds) {
+    if (idleClock() - lastInputSeconds >= settings.clearAfterIdleSeconds) {
         clearScene();
         clearedSinceInput = true;
         if (idleClearObserver) {
@@ -237,8 +241,9 @@ void testApp::noteInput() {
 void testApp::limitTrail() {
     // Once per update, after the drain has added its points: one erase from
     // the front however many points came in, so the cost stays linear.
-    if (trailLimit > 0 && trailPoints.size() > trailLimit) {
-        const auto excess = static_cast<std::ptrdiff_t>(trailPoints.size() - trailLimit);
+    const size_t limit = settings.trailLimit;
+    if (limit > 0 && trailPoints.size() > limit) {
+        const auto excess = static_cast<std::ptrdiff_t>(trailPoints.size() - limit);
         trailPoints.erase(trailPoints.begin(), trailPoints.begin() + excess);
     }
 }
@@ -381,9 +386,9 @@ void testApp::drawStatus() {
     // Started from a desktop entry or a service, nobody sees standard error:
     // the screen itself says when OSC is not coming in.
     if (listening) {
-        ofDrawBitmapString("listening for osc messages on port" + ofToString(oscPort), 10, 20);
+        ofDrawBitmapString("listening for osc messages on port" + ofToString(settings.oscPort), 10, 20);
     } else {
-        ofDrawBitmapString("not listening: cannot open osc port " + ofToString(oscPort), 10, 20);
+        ofDrawBitmapString("not listening: cannot open osc port " + ofToString(settings.oscPort), 10, 20);
     }
     ofDrawBitmapString("mouse: " + ofToString(readoutX, 4) + " " + ofToString(readoutY, 4), 430, 20);
 }

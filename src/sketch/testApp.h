@@ -16,6 +16,7 @@
 #include "ofParameterPreset.h"
 #include "ofxOscReceiver.h"
 #include "particle.h"
+#include "SceneSettings.h"
 
 class ofxOscMessage;
 
@@ -44,11 +45,10 @@ public:
     using IdleClock = std::function<double()>;
     static double steadySeconds();
 
-    // The key that saves the parameters' values to presetSavePath.
+    // The key that saves the parameters' values to the preset's file.
     static constexpr int kSavePresetKey = 'p';
-    static constexpr const char* kDefaultPresetSavePath = "particles-preset.json";
 
-    testApp();
+    explicit testApp(SceneSettings settings = SceneSettings());
     ~testApp() override;
     testApp(const testApp&) = delete;
     testApp& operator=(const testApp&) = delete;
@@ -79,8 +79,7 @@ public:
     // Called with each parameter whose value changed, after it changed,
     // whoever changed it (OSC, a controller's request, the preset): what a
     // recording keeps. Not called for the bounds that setup takes over from
-    // trailLimit and clearAfterIdleSeconds, which the recording's settings
-    // already hold.
+    // the settings, which the recording's header already holds.
     void observeParameterChanges(std::function<void(const ofValueParameter&)> observer);
 
     // What a performer may tune while the sketch runs. Changes asked for
@@ -91,8 +90,6 @@ public:
     // Set before setup: applied in setup (not when replaying, where the
     // recording holds its changes), each problem written on standard error.
     ofParameterPreset preset;
-    // Where kSavePresetKey writes the values.
-    std::string presetSavePath = kDefaultPresetSavePath;
 
     std::vector<ofPoint> trailPoints;  // one per drag event, oldest first
     std::vector<particle> particles;   // oldest first
@@ -101,16 +98,10 @@ public:
     int readoutY = 0;
     float accel[3] = {0.0f, 0.0f, 0.0f};  // last finite accelerometer reading
 
-    // Set before setup; the defaults are the classic sketch. Setup hands
-    // the two bounds to their parameters (params.installation), whose
-    // changes then set them.
-    int oscPort = kOscPort;
-    // TCP port setup serves the parameters on to controllers that speak
-    // OSCQuery; 0: none (the default here, so a sketch made in a test opens
-    // no port; the program's own default is the command line's).
-    int oscQueryPort = 0;
-    size_t trailLimit = 0;             // trail points kept at most, oldest go first; 0: no limit
-    double clearAfterIdleSeconds = 0;  // clear the scene after this long with no input; 0: never
+    // Set before setup. Setup hands the two bounds (trailLimit,
+    // clearAfterIdleSeconds) to their parameters (params.installation),
+    // whose changes then set them.
+    SceneSettings settings;
     IdleClock idleClock = steadySeconds;
     // Called when the idle clear empties the scene: a recording keeps it,
     // since no recorded input explains it.

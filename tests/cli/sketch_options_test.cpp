@@ -22,10 +22,10 @@ TEST(SketchOptionsTest, NoOptionsIsTheClassicSketch) {
     const ParsedCommandLine parsed = parse({});
     ASSERT_EQ(parsed.command, SketchCommand::Run);
     const SketchOptions& o = parsed.options;
-    EXPECT_EQ(o.port, 12345);
-    EXPECT_EQ(o.oscQueryPort, 12346);  // where controllers look for the parameters
-    EXPECT_EQ(o.trailLimit, 0u);
-    EXPECT_EQ(o.clearAfterIdleSeconds, 0.0);
+    EXPECT_EQ(o.scene.oscPort, 12345);
+    EXPECT_EQ(o.scene.oscQueryPort, 12346);  // where controllers look for the parameters
+    EXPECT_EQ(o.scene.trailLimit, 0u);
+    EXPECT_EQ(o.scene.clearAfterIdleSeconds, 0.0);
     EXPECT_FALSE(o.installation);
     EXPECT_TRUE(o.recordPath.empty() && o.replayPath.empty() && o.renderPath.empty());
     EXPECT_TRUE(o.saveFramesDir.empty());
@@ -37,17 +37,17 @@ TEST(SketchOptionsTest, ValuesAreStoredWithOrWithoutAnEqualsSign) {
                "HDMI-1", "--record", "show.rec", "--save-frames", "out dir", "--every=30"});
     ASSERT_EQ(parsed.command, SketchCommand::Run) << parsed.error;
     const SketchOptions& o = parsed.options;
-    EXPECT_EQ(o.port, 9000);
-    EXPECT_EQ(o.trailLimit, 5000u);
-    EXPECT_EQ(o.clearAfterIdleSeconds, 90.5);
+    EXPECT_EQ(o.scene.oscPort, 9000);
+    EXPECT_EQ(o.scene.trailLimit, 5000u);
+    EXPECT_EQ(o.scene.clearAfterIdleSeconds, 90.5);
     EXPECT_TRUE(o.installation);
     EXPECT_EQ(o.monitor, "HDMI-1");
     EXPECT_EQ(o.recordPath, "show.rec");
     EXPECT_EQ(o.saveFramesDir, "out dir");
     EXPECT_EQ(o.saveEvery, 30);
     // 0 turns the controllers' port off, unlike --port's.
-    EXPECT_EQ(parse({"--oscquery-port=0"}).options.oscQueryPort, 0);
-    EXPECT_EQ(parse({"--oscquery-port", "65535", "--record", "a.rec"}).options.oscQueryPort, 65535);
+    EXPECT_EQ(parse({"--oscquery-port=0"}).options.scene.oscQueryPort, 0);
+    EXPECT_EQ(parse({"--oscquery-port", "65535", "--record", "a.rec"}).options.scene.oscQueryPort, 65535);
 
     const ParsedCommandLine render = parse({"--render", "a.rec", "--out", "v.mp4", "--fps", "30", "--scale", "2"});
     ASSERT_EQ(render.command, SketchCommand::Run) << render.error;

@@ -23,12 +23,27 @@ while IFS='|' read -r args expected_status first usage; do
     fi
 done <<'CASES'
 --host no.such.host.invalid clear|2|osc-play: unknown host "no.such.host.invalid"|no
---port 70000 clear|2|osc-play: port must be 1..65535: "70000"|no
+--port 70000 clear|2|osc-play: --port takes a UDP port from 1 to 65535 (not "70000")|no
+--port +80 clear|2|osc-play: --port takes a UDP port from 1 to 65535 (not "+80")|no
 tilt x 0 0|2|osc-play: tilt value is not a number: "x"|no
 line 0 0 1 1 -1|2|osc-play: SECONDS must be positive|no
 bounce 1 2|2|osc-play: unknown command "bounce"|yes
 tilt 1 2|2|osc-play: wrong number of arguments for tilt|yes
 |2|osc-play: no command|yes
+CASES
+
+# phone-remote refuses a port in the same words, before it opens anything.
+while IFS='|' read -r args first; do
+    status=0
+    # shellcheck disable=SC2086
+    "$PHONE_REMOTE" $args >"$E2E_TMP/out" 2>"$E2E_TMP/err" || status=$?
+    [ "$status" = 2 ] || fail "phone-remote $args: status $status"
+    [ "$(head -1 "$E2E_TMP/err")" = "$first" ] || fail "phone-remote $args: $(head -1 "$E2E_TMP/err")"
+    grep -q "^Usage: phone-remote" "$E2E_TMP/err" || fail "phone-remote $args: no usage"
+done <<'CASES'
+--port 65536|phone-remote: --port takes a TCP port from 0 to 65535 (not "65536")
+--to 127.0.0.1:0|phone-remote: --to takes a UDP port from 1 to 65535 (not "0")
+--to host:x1|phone-remote: --to takes a UDP port from 1 to 65535 (not "x1")
 CASES
 
 # phone-remote where only the loopback address exists.

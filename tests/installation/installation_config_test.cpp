@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "InstallationConfig.h"
+#include "SketchOptions.h"
 
 namespace {
 
 std::string apply(const std::string& text, SketchOptions& options, const std::vector<std::string>& given = {}) {
     std::istringstream in(text);
-    return applyInstallationConfig(in, "installation.conf", given, options);
+    return applyInstallationConfig(in, "installation.conf", given, installationSettingRule(options));
 }
 
 }  // namespace
@@ -36,10 +37,10 @@ TEST(InstallationConfigTest, EachKeySetsItsOptionAndCommentsAndBlankLinesAreSkip
         "preset = /etc/particles/hall.json\n",
         o);
     ASSERT_EQ(error, "");
-    EXPECT_EQ(o.presetPath, "/etc/particles/hall.json");
-    EXPECT_EQ(o.port, 9000);
-    EXPECT_EQ(o.trailLimit, 2500u);
-    EXPECT_EQ(o.clearAfterIdleSeconds, 45.5);
+    EXPECT_EQ(o.scene.presetPath, "/etc/particles/hall.json");
+    EXPECT_EQ(o.scene.oscPort, 9000);
+    EXPECT_EQ(o.scene.trailLimit, 2500u);
+    EXPECT_EQ(o.scene.clearAfterIdleSeconds, 45.5);
     EXPECT_EQ(o.monitor, "HDMI-1");
     EXPECT_TRUE(o.phoneRemote);
 
@@ -51,13 +52,13 @@ TEST(InstallationConfigTest, EachKeySetsItsOptionAndCommentsAndBlankLinesAreSkip
 
 TEST(InstallationConfigTest, TheCommandLineWinsButTheFileIsStillChecked) {
     SketchOptions o;
-    o.port = 7000;
+    o.scene.oscPort = 7000;
     EXPECT_EQ(apply("port = 9000\ntrail-limit = 10\n", o, {"--port"}), "");
-    EXPECT_EQ(o.port, 7000);
-    EXPECT_EQ(o.trailLimit, 10u);
+    EXPECT_EQ(o.scene.oscPort, 7000);
+    EXPECT_EQ(o.scene.trailLimit, 10u);
     EXPECT_EQ(apply("port = 0\n", o, {"--port"}),
               "installation.conf line 1: port takes a UDP port from 1 to 65535 (not \"0\")");
-    EXPECT_EQ(o.port, 7000);
+    EXPECT_EQ(o.scene.oscPort, 7000);
 }
 
 TEST(InstallationConfigTest, BadFilesAreRefusedNamingTheLineAndTheKey) {
@@ -113,9 +114,9 @@ TEST(InstallationConfigTest, TheDocumentedExampleIsAccepted) {
     ASSERT_NE(example.find("port = 12345"), std::string::npos) << example;
     SketchOptions o;
     EXPECT_EQ(apply(example.c_str(), o), "");  // (a std::string would find std::apply)
-    EXPECT_EQ(o.port, 12345);
-    EXPECT_EQ(o.trailLimit, 100u);
-    EXPECT_EQ(o.clearAfterIdleSeconds, 120.0);
+    EXPECT_EQ(o.scene.oscPort, 12345);
+    EXPECT_EQ(o.scene.trailLimit, 100u);
+    EXPECT_EQ(o.scene.clearAfterIdleSeconds, 120.0);
     EXPECT_EQ(o.monitor, "HDMI-1");
     EXPECT_TRUE(o.phoneRemote);
 }
@@ -154,10 +155,10 @@ TEST(InstallationConfigTest, WhatIsNotASmallFileIsRefusedWithoutReadingIt) {
     };
     for (const Case& c : cases) {
         SketchOptions o;
-        const std::string error = applyInstallationConfigFile(c.path, {}, o);
+        const std::string error = applyInstallationConfigFile(c.path, {}, installationSettingRule(o));
         if (c.error.empty()) {
             EXPECT_EQ(error, "") << c.path;
-            EXPECT_EQ(o.port, 9000) << c.path;
+            EXPECT_EQ(o.scene.oscPort, 9000) << c.path;
         } else {
             EXPECT_EQ(error.rfind(c.path + ": " + c.error, 0), 0u) << error;
         }
@@ -169,12 +170,12 @@ TEST(InstallationConfigTest, WhatIsNotASmallFileIsRefusedWithoutReadingIt) {
 }
 
 TEST(InstallationConfigTest, TheInstallationsBoundsFillOnlyWhatNobodyChose) {
-    SketchOptions none;
+    SceneSettings none;
     applyInstallationDefaults(none);
     EXPECT_EQ(none.trailLimit, kInstallationTrailLimit);
     EXPECT_EQ(none.clearAfterIdleSeconds, kInstallationClearAfterIdleSeconds);
 
-    SketchOptions chosen;
+    SceneSettings chosen;
     chosen.trailLimit = 5;
     chosen.clearAfterIdleSeconds = 1.5;
     applyInstallationDefaults(chosen);

@@ -9,27 +9,13 @@
 #include "ofParameter.h"
 #include "ofParameterGroup.h"
 #include "ofxOscParameters.h"
+#include "ParameterTree.h"
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct Tree {
-    ofParameterGroup root{"param"};
-    ofParameterGroup trail{"trail"};
-    ofParameter<float> jitter{"jitter", 3.0f, 0.0f, 50.0f};
-    ofParameter<int> cap{"cap", 600, 1, 10000};
-    ofParameter<bool> on{"on", true};
-    ofParameter<ofColor> ink{"ink", ofColor(255, 100, 0)};
-    ofParameter<std::string> title{"title", "hello"};
-    Tree() {
-        trail.add(jitter);
-        root.add(trail);
-        for (ofAbstractParameter* p : std::initializer_list<ofAbstractParameter*>{&cap, &on, &ink, &title}) {
-            root.add(*p);
-        }
-    }
-};
+using Tree = ParameterTree;
 
 ofxOscMessage message(const std::string& address, const std::function<void(ofxOscMessage&)>& args) {
     ofxOscMessage m;

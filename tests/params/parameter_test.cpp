@@ -13,29 +13,14 @@
 
 #include "ofParameter.h"
 #include "ofParameterGroup.h"
+#include "ParameterTree.h"
 
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct Tree {
-    ofParameterGroup root{"param"};
-    ofParameterGroup trail{"trail", "the line the pointer leaves"};
-    ofParameter<float> jitter{"jitter", 3.0f, 0.0f, 50.0f, "pixels per frame"};
-    ofParameter<int> cap{"cap", 600, 1, 10000};
-    ofParameter<bool> on{"on", true};
-    ofParameter<ofColor> ink{"ink", ofColor(255, 100, 0), "colour"};
-    ofParameter<std::string> title{"title", "hello"};
-    Tree() {
-        trail.add(jitter);
-        root.add(trail);
-        root.add(cap);
-        root.add(on);
-        root.add(ink);
-        root.add(title);
-    }
-};
+using Tree = ParameterTree;
 
 TEST(ParameterTest, ValuesFromOutsideAreTakenClampedOrRefused) {
     Tree t;

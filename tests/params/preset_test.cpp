@@ -15,26 +15,11 @@
 #include "ofParameter.h"
 #include "ofParameterGroup.h"
 #include "ofParameterPreset.h"
+#include "ParameterTree.h"
 
 namespace {
 
-struct Tree {
-    ofParameterGroup root{"param"};
-    ofParameterGroup trail{"trail"};
-    ofParameter<float> jitter{"jitter", 3.0f, 0.0f, 50.0f};
-    ofParameter<int> cap{"cap", 600, 1, 10000};
-    ofParameter<bool> on{"on", true};
-    ofParameter<ofColor> ink{"ink", ofColor(255, 100, 0)};
-    ofParameter<std::string> title{"title", "hello"};
-    Tree() {
-        trail.add(jitter);
-        root.add(trail);
-        root.add(cap);
-        root.add(on);
-        root.add(ink);
-        root.add(title);
-    }
-};
+using Tree = ParameterTree;
 
 std::string scratchPath(const char* name) {
     return (testing::TempDir() + "/preset_test_" + std::to_string(getpid()) + "_") + name;
@@ -45,8 +30,7 @@ void writeFile(const std::string& path, const std::string& text) { std::ofstream
 TEST(PresetTest, GoodValuesAreAppliedAndTheRestReportedByPath) {
     Tree t;
     ofParameterPreset preset;
-    std::string error;
-    ASSERT_TRUE(preset.parse(R"({
+    ASSERT_EQ(preset.parse(R"({
         "trail": {"jitter": 7.5, "wobble": 1},
         "cap": 99999,
         "on": false,
@@ -55,9 +39,8 @@ TEST(PresetTest, GoodValuesAreAppliedAndTheRestReportedByPath) {
         "nothing": {"here": true},
         "list": [1, 2],
         "empty": null
-    })",
-                             &error))
-        << error;
+    })"),
+              "");
     const std::vector<std::string> problems = preset.applyTo(t.root);
     EXPECT_EQ(t.jitter.get(), 7.5f);
     EXPECT_EQ(t.cap.get(), 10000);  // clamped and applied
@@ -101,9 +84,8 @@ TEST(PresetTest, TextThatIsNoPresetIsRefusedWhole) {
     };
     for (const auto& c : cases) {
         ofParameterPreset preset;
-        std::string error;
-        EXPECT_FALSE(preset.parse(c.text, &error)) << c.text.substr(0, 40);
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        const std::string error = preset.parse(c.text);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text.substr(0, 40) << ": " << error;
         EXPECT_TRUE(preset.empty());
     }
 }
@@ -111,10 +93,7 @@ TEST(PresetTest, TextThatIsNoPresetIsRefusedWhole) {
 TEST(PresetTest, NumbersBeyondTheTypesAreClampedOrRefusedNeverWrapped) {
     Tree t;
     ofParameterPreset preset;
-    std::string error;
-    ASSERT_TRUE(
-        preset.parse(R"({"trail": {"jitter": 1e300}, "cap": 4294967297, "ink": [1e39, -5, 20.5, 1e-300]})", &error))
-        << error;
+    ASSERT_EQ(preset.parse(R"({"trail": {"jitter": 1e300}, "cap": 4294967297, "ink": [1e39, -5, 20.5, 1e-300]})"), "");
     const std::vector<std::string> problems = preset.applyTo(t.root);
     EXPECT_EQ(t.jitter.get(), 50.0f);  // clamped, reported
     EXPECT_EQ(t.cap.get(), 600);       // 2^32 + 1 is no int: refused, not wrapped to 1
@@ -132,8 +111,7 @@ TEST(PresetTest, ProblemsAreReportedBoundedly) {
     }
     text += "\"cap\": 7}";
     ofParameterPreset preset;
-    std::string error;
-    ASSERT_TRUE(preset.parse(text, &error)) << error;
+    ASSERT_EQ(preset.parse(text), "");
     const std::vector<std::string> problems = preset.applyTo(t.root);
     EXPECT_EQ(t.cap.get(), 7);
     ASSERT_EQ(problems.size(), ofParameterPreset::kMaxReportedProblems + 1);
@@ -166,9 +144,9 @@ TEST(PresetTest, FilesAreReadOnlyWhenSmallAndRegular) {
     };
     for (const auto& c : cases) {
         ofParameterPreset preset;
-        std::string error;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(preset.readFile(c.path, &error), c.read) << c.path << ": " << error;
+        const std::string error = preset.readFile(c.path);
+        EXPECT_EQ(error.empty(), c.read) << c.path << ": " << error;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "waited on " << c.path;
         if (!c.read) {
             EXPECT_EQ(error.rfind(c.path + ": " + c.error, 0), 0u) << error;
@@ -187,15 +165,14 @@ TEST(PresetTest, WhatIsSavedLoadsBackAsTheSameValues) {
     tuned.ink.set(ofColor(1, 2.5f, 3, 4));
     tuned.title.set("a \"quoted\"\nline");
     const std::string path = scratchPath("saved.json");
-    std::string error;
-    ASSERT_TRUE(ofSavePreset(tuned.root, path, &error)) << error;
+    ASSERT_EQ(ofSavePreset(tuned.root, path), "");
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 
     Tree fresh;
     ofParameterPreset preset;
-    ASSERT_TRUE(preset.readFile(path, &error)) << error;
+    ASSERT_EQ(preset.readFile(path), "");
     EXPECT_TRUE(preset.applyTo(fresh.root).empty());
     fresh.root.forEachParameter([&tuned](ofValueParameter& p) {
         EXPECT_TRUE(ofParameterValuesEqual(p.getValue(), tuned.root.findParameter(p.getPath())->getValue()))
@@ -203,7 +180,7 @@ TEST(PresetTest, WhatIsSavedLoadsBackAsTheSameValues) {
     });
     std::remove(path.c_str());
 
-    EXPECT_FALSE(ofSavePreset(tuned.root, "/nonexistent-folder/preset.json", &error));
+    const std::string error = ofSavePreset(tuned.root, "/nonexistent-folder/preset.json");
     EXPECT_EQ(error.rfind("/nonexistent-folder/preset.json: ", 0), 0u) << error;
 }
 

@@ -25,6 +25,7 @@
 #include "PhoneRemoteTestHelpers.h"
 #include "Poll.h"
 #include "SelfSignedCertificate.h"
+#include "TuioSet.h"
 
 using Poco::Net::HTTPRequest;
 using Poco::Net::HTTPResponse;
@@ -120,8 +121,8 @@ protected:
 
     bool sketchGotCursorAt(float x, float y) {
         return sketchGot([&](const ofxOscMessage& m) {
-            return m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x &&
-                   m.getArgAsFloat(3) == y;
+            const std::optional<TuioSet> set = tuioSetOf(m);
+            return set && set->x == x && set->y == y;
         });
     }
 

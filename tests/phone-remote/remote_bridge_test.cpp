@@ -13,6 +13,7 @@
 #include "PhoneRemoteTestHelpers.h"
 #include "Poll.h"
 #include "RemoteBridge.h"
+#include "TuioSet.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ TouchList touches(std::initializer_list<Touch> list) { return TouchList{list}; }
 // The session id that a frame's set message gives the cursor at (x, y).
 int sessionAt(const std::vector<char>& packet, float x, float y) {
     for (const ofxOscMessage& m : decodePacket(packet)) {
-        if (m.getArgAsString(0) == "set" && m.getArgAsFloat(2) == x && m.getArgAsFloat(3) == y) {
-            return m.getArgAsInt32(1);
+        const std::optional<TuioSet> set = tuioSetOf(m);
+        if (set && set->x == x && set->y == y) {
+            return set->session;
         }
     }
     return -1;
@@ -76,21 +78,47 @@ private:
 
 }  // namespace
 
-TEST(RemoteBridge, FingersBecomeOneTuioFrame) {
-    RecordingSink sink;
-    RemoteBridge bridge(sink);
-    const auto page = bridge.open("10.0.0.7");
-    ASSERT_TRUE(page);
-    bridge.touches(*page, touches({{5, 0.5f, 0.25f}, {9, 0.25f, 0.75f}}));
-    const auto packets = sink.waitFor(1);
-    ASSERT_EQ(packets.size(), 1u);
-    EXPECT_EQ(texts(packets[0]), (std::vector<std::string>{
-                                     "/tuio/2Dcur source phone-remote:1@10.0.0.7",
-                                     "/tuio/2Dcur alive 1 2",
-                                     "/tuio/2Dcur set 1 0.5 0.25 0 0 0",
-                                     "/tuio/2Dcur set 2 0.25 0.75 0 0 0",
-                                     "/tuio/2Dcur fseq 1",
-                                 }));
+TEST(RemoteBridge, EachRecordOfAPageBecomesItsMessagesAndARefusedOneNone) {
+    const float g = static_cast<float>(kStandardGravity);
+    const std::string tilt = "/msaremote/accelerometer 0.25 0.5 1";  // the page's axes as the sketch's, in g
+    const struct {
+        const char* what;
+        RemoteRecord record;
+        std::vector<std::string> sent;  // the first packet's messages
+        std::size_t packets;            // all of them, once the bridge has stopped
+    } cases[] = {
+        {"fingers",
+         touches({{5, 0.5f, 0.25f}, {9, 0.25f, 0.75f}}),
+         {
+             "/tuio/2Dcur source phone-remote:1@10.0.0.7",
+             "/tuio/2Dcur alive 1 2",
+             "/tuio/2Dcur set 1 0.5 0.25 0 0 0",
+             "/tuio/2Dcur set 2 0.25 0.75 0 0 0",
+             "/tuio/2Dcur fseq 1",
+         },
+         2},  // and the frame that lifts them when the bridge stops
+        {"a tilt", MotionReading{-0.5f * g, 0.25f * g, g, 0}, {tilt}, 1},
+        {"a clear request", ClearRequest{}, {"/particles/clear "}, 1},
+        // Nothing of its own: the tilt taken after it is all there is.
+        {"a refused frame", RefusedFrame{"not a record"}, {tilt}, 1},
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        RemoteBridge bridge(sink);
+        const auto page = bridge.open("10.0.0.7");
+        ASSERT_TRUE(page);
+        bridge.take(*page, c.record);
+        if (std::holds_alternative<RefusedFrame>(c.record)) {
+            bridge.take(*page, MotionReading{-0.5f * g, 0.25f * g, g, 0});
+        }
+        ASSERT_GE(sink.waitFor(1).size(), 1u) << c.what;
+        // The sender ends after handing over what it had collected with the
+        // first packet: anything else the record made is in the sink now.
+        bridge.stop();
+        const auto packets = sink.waitFor(0);
+        EXPECT_EQ(texts(packets[0]), c.sent) << c.what;
+        EXPECT_EQ(packets.size(), c.packets) << c.what;
+    }
 }
 
 TEST(TuioFrame, TheFullestFrameFitsItsCapacityExactly) {
@@ -120,7 +148,7 @@ TEST(RemoteBridge, TenFingersFromALongAddressStillMakeAFrame) {
     for (std::uint32_t t = 0; t < PageServerLimits::kMaxTouchesPerPage; ++t) {
         all.touches.push_back({t, 0.1f * static_cast<float>(t), 0.5f});
     }
-    bridge.touches(*page, all);
+    bridge.take(*page, all);
     const auto packets = sink.waitFor(1);
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(decodePacket(packets[0]).size(), 3 + PageServerLimits::kMaxTouchesPerPage);
@@ -130,11 +158,11 @@ TEST(RemoteBridge, OnlyMovedFingersAreSetAndLiftedOnesLeaveAlive) {
     RecordingSink sink;
     RemoteBridge bridge(sink);
     const auto page = bridge.open("p");
-    bridge.touches(*page, touches({{5, 0.5f, 0.5f}, {9, 0.1f, 0.1f}}));
+    bridge.take(*page, touches({{5, 0.5f, 0.5f}, {9, 0.1f, 0.1f}}));
     sink.waitFor(1);
-    bridge.touches(*page, touches({{5, 0.6f, 0.5f}, {9, 0.1f, 0.1f}}));
+    bridge.take(*page, touches({{5, 0.6f, 0.5f}, {9, 0.1f, 0.1f}}));
     sink.waitFor(2);
-    bridge.touches(*page, touches({{9, 0.1f, 0.1f}}));
+    bridge.take(*page, touches({{9, 0.1f, 0.1f}}));
     const auto packets = sink.waitFor(3);
     ASSERT_EQ(packets.size(), 3u);
     const auto moved = texts(packets[1]);
@@ -152,8 +180,8 @@ TEST(RemoteBridge, EachPageAndEachNewFingerGetsItsOwnSessionId) {
     RemoteBridge bridge(sink);
     const auto first = bridge.open("a");
     const auto second = bridge.open("b");
-    bridge.touches(*first, touches({{0, 0.1f, 0.1f}}));
-    bridge.touches(*second, touches({{0, 0.2f, 0.2f}}));  // the same browser touch id
+    bridge.take(*first, touches({{0, 0.1f, 0.1f}}));
+    bridge.take(*second, touches({{0, 0.2f, 0.2f}}));  // the same browser touch id
     auto packets = sink.waitFor(2);
     ASSERT_EQ(packets.size(), 2u);
     const int a = std::max(sessionAt(packets[0], 0.1f, 0.1f), sessionAt(packets[1], 0.1f, 0.1f));
@@ -162,9 +190,9 @@ TEST(RemoteBridge, EachPageAndEachNewFingerGetsItsOwnSessionId) {
     EXPECT_GT(b, 0);
     EXPECT_NE(a, b);
     // Lifted and put down again: a new finger, a new id.
-    bridge.touches(*first, touches({}));
+    bridge.take(*first, touches({}));
     sink.waitFor(3);
-    bridge.touches(*first, touches({{0, 0.3f, 0.3f}}));
+    bridge.take(*first, touches({{0, 0.3f, 0.3f}}));
     packets = sink.waitFor(4);
     ASSERT_EQ(packets.size(), 4u);
     const int again = sessionAt(packets[3], 0.3f, 0.3f);
@@ -185,7 +213,7 @@ TEST(RemoteBridge, FingersStillDownAreLiftedWhenThePageOrTheBridgeEnds) {
         RecordingSink sink;
         RemoteBridge bridge(sink);
         const auto page = bridge.open("p");
-        bridge.touches(*page, touches({{1, 0.5f, 0.5f}}));
+        bridge.take(*page, touches({{1, 0.5f, 0.5f}}));
         sink.waitFor(1);
         c.end(bridge, *page);
         const auto packets = sink.waitFor(2);
@@ -209,33 +237,14 @@ TEST(RemoteBridge, AClosedPageFreesItsPlaceAndOneThatNeverTouchedSaysNothing) {
     EXPECT_EQ(sink.count(), 0u);
 }
 
-TEST(RemoteBridge, ATiltBecomesTheAccelerometerMessage) {
+TEST(RemoteBridge, AClearRequestAfterItsPageClosedSaysNothing) {
     RecordingSink sink;
     RemoteBridge bridge(sink);
     const auto page = bridge.open("p");
-    const float g = static_cast<float>(kStandardGravity);
-    bridge.motion(*page, MotionReading{-0.5f * g, 0.25f * g, g, 0});
-    const auto packets = sink.waitFor(1);
-    ASSERT_EQ(packets.size(), 1u);
-    const auto messages = decodePacket(packets[0]);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].getAddress(), "/msaremote/accelerometer");
-    ASSERT_EQ(messages[0].getNumArgs(), 3);
-    EXPECT_FLOAT_EQ(messages[0].getArgAsFloat(0), 0.25f);
-    EXPECT_FLOAT_EQ(messages[0].getArgAsFloat(1), 0.5f);
-    EXPECT_FLOAT_EQ(messages[0].getArgAsFloat(2), 1.0f);
-}
-
-TEST(RemoteBridge, AClearRequestBecomesTheClearMessage) {
-    RecordingSink sink;
-    RemoteBridge bridge(sink);
-    const auto page = bridge.open("p");
-    bridge.clear(*page);
-    const auto packets = sink.waitFor(1);
-    ASSERT_EQ(packets.size(), 1u);
-    EXPECT_EQ(texts(packets[0]), (std::vector<std::string>{"/particles/clear "}));
+    bridge.take(*page, ClearRequest{});
+    ASSERT_EQ(sink.waitFor(1).size(), 1u);
     bridge.close(*page);
-    bridge.clear(*page);  // after its page closed: nothing
+    bridge.take(*page, ClearRequest{});
     EXPECT_TRUE(pollUntilOpens(bridge));
     EXPECT_EQ(sink.count(), 1u);
 }
@@ -244,13 +253,13 @@ TEST(RemoteBridge, AClearRequestedJustBeforeThePageClosesStillGoesOut) {
     StuckSink sink;
     RemoteBridge bridge(sink);
     const auto busy = bridge.open("p");
-    bridge.touches(*busy, touches({{1, 0.1f, 0.1f}}));
+    bridge.take(*busy, touches({{1, 0.1f, 0.1f}}));
     ASSERT_TRUE(pollUntil([&] { return sink.entered(); }));
     // While the sender is inside send, a page asks to clear and goes at once,
     // as a page does that is closed right after its button was pressed.
     const auto page = bridge.open("q");
     ASSERT_TRUE(page);
-    bridge.clear(*page);
+    bridge.take(*page, ClearRequest{});
     bridge.close(*page);
     sink.release();
     EXPECT_TRUE(pollUntil([&] { return sink.sent("/particles/clear"); }));
@@ -265,15 +274,15 @@ TEST(RemoteBridge, AFastPageIsCoalescedToTheLatestState) {
     const auto page = bridge.open("p");
     for (int i = 1; i <= kUpdates; ++i) {
         const float x = static_cast<float>(i) / kUpdates;
-        bridge.touches(*page, touches({{1, x, 0.5f}}));
-        bridge.motion(*page, MotionReading{0, x * static_cast<float>(kStandardGravity), 0, 0});
+        bridge.take(*page, touches({{1, x, 0.5f}}));
+        bridge.take(*page, MotionReading{0, x * static_cast<float>(kStandardGravity), 0, 0});
     }
     auto lastTouchX = [&] {
         float x = -1, tilt = -1;
         for (const auto& p : sink.waitFor(0)) {
             for (const ofxOscMessage& m : decodePacket(p)) {
-                if (m.getAddress() == "/tuio/2Dcur" && m.getArgAsString(0) == "set") {
-                    x = m.getArgAsFloat(2);
+                if (const std::optional<TuioSet> set = tuioSetOf(m)) {
+                    x = set->x;
                 }
                 if (m.getAddress() == "/msaremote/accelerometer") {
                     tilt = m.getArgAsFloat(0);
@@ -342,7 +351,7 @@ TEST(RemoteBridge, WithoutTheSketchsNamespaceNoParameterIsSet) {
         const auto page = bridge.open("p");
         bridge.take(*page, parseRemoteFrame("p /p/f f 0.25"));
         // A set taken goes out no later than a clear asked after it.
-        bridge.clear(*page);
+        bridge.take(*page, parseRemoteFrame("c"));
         ASSERT_EQ(sink.waitFor(1).size(), 1u);
         bridge.stop();
         const auto packets = sink.waitFor(0);
@@ -419,7 +428,7 @@ TEST(RemoteBridge, FramesOfOnePageAreAtLeastAFramePeriodApart) {
     const auto page = bridge.open("p");
     const auto start = Clock::now();
     for (int k = 1; k <= kFrames; ++k) {
-        bridge.touches(*page, touches({{1, static_cast<float>(k) / kFrames, 0.5f}}));
+        bridge.take(*page, touches({{1, static_cast<float>(k) / kFrames, 0.5f}}));
         ASSERT_EQ(sink.waitFor(static_cast<std::size_t>(k)).size(), static_cast<std::size_t>(k));
         EXPECT_GE(Clock::now() - start, (k - 1) * period) << "frame " << k;
     }
@@ -429,13 +438,13 @@ TEST(RemoteBridge, AStuckSketchDoesNotHoldThePagesUp) {
     StuckSink sink;
     RemoteBridge bridge(sink);
     const auto page = bridge.open("p");
-    bridge.touches(*page, touches({{1, 0.1f, 0.1f}}));
+    bridge.take(*page, touches({{1, 0.1f, 0.1f}}));
     ASSERT_TRUE(pollUntil([&] { return sink.entered(); }));
     // The sender is now stuck inside send: pages still hand in and come and go.
     auto pages = std::async(std::launch::async, [&] {
         for (int i = 0; i < 100; ++i) {
-            bridge.touches(*page, touches({{1, 0.2f, static_cast<float>(i) / 100}}));
-            bridge.motion(*page, MotionReading{0, 0, 9.8f, 0});
+            bridge.take(*page, touches({{1, 0.2f, static_cast<float>(i) / 100}}));
+            bridge.take(*page, MotionReading{0, 0, 9.8f, 0});
         }
         const auto other = bridge.open("q");
         if (other) {

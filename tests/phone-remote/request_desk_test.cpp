@@ -40,7 +40,7 @@ Sent trickled(std::string bytes) {
     return sent;
 }
 
-// A desk with its door and bridge, and one served visitor from 10.0.0.7.
+// A desk with its door and bridge, and its visitors from 10.0.0.7.
 struct Desk {
     explicit Desk(PageServerLimits l = {})
         : limits(l), door(limits), bridge(sink), desk(limits, kToken, door, bridge) {}
@@ -49,8 +49,8 @@ struct Desk {
         RequestDesk::Request request;
         request.visitor = nextVisitor++;
         request.peer = "10.0.0.7";
-        DoorPolicy::Verdicts verdicts;
-        door.arrive(request.visitor, request.peer, now, verdicts);
+        DoorPolicy::Closings displaced;
+        door.arrive(request.visitor, request.peer, now, displaced);
         return request;
     }
     // The reply to the last piece; no piece before it may be answered.
@@ -147,9 +147,9 @@ TEST(RequestDesk, HeadsComeToTheirAnswers) {
         }
         // Once answered, the head is forgotten and its deadline is over.
         EXPECT_TRUE(request.head.empty());
-        DoorPolicy::Verdicts later;
+        DoorPolicy::Closings later;
         d.door.tick(d.now + d.limits.headDeadline * 2, later);
-        EXPECT_TRUE(later.close.empty());
+        EXPECT_TRUE(later.empty());
     }
 }
 

@@ -27,9 +27,8 @@ std::string tempPath(const char* name) {
 
 TEST(RecordingWriter, WhatItWritesReadsBack) {
     const std::string path = tempPath("show.rec");
-    std::string error;
-    auto writer = show::Writer::open(path, &error);
-    ASSERT_TRUE(writer) << error;
+    std::unique_ptr<show::Writer> writer;
+    ASSERT_EQ(show::Writer::open(path, writer), "");
     writer->start(header());
     for (int i = 0; i < 3; ++i) {
         writer->addFrame(kSampleFrameMicros[i], sampleFrameRecords(i));
@@ -56,16 +55,15 @@ TEST(RecordingWriter, WhatItWritesReadsBack) {
 }
 
 TEST(RecordingWriter, AFileThatCannotBeCreatedIsRefusedAtOnce) {
-    std::string error;
-    EXPECT_FALSE(show::Writer::open("/nonexistent/show.rec", &error));
-    EXPECT_EQ(error, "No such file or directory");
+    std::unique_ptr<show::Writer> writer;
+    EXPECT_EQ(show::Writer::open("/nonexistent/show.rec", writer), "No such file or directory");
+    EXPECT_FALSE(writer);
 }
 
 TEST(RecordingWriter, AFullDiskEndsTheRecordingWithOneLine) {
     CaptureStream err(CaptureStream::Stderr);
-    std::string error;
-    auto writer = show::Writer::open("/dev/full", &error);
-    ASSERT_TRUE(writer) << error;
+    std::unique_ptr<show::Writer> writer;
+    ASSERT_EQ(show::Writer::open("/dev/full", writer), "");
     writer->start(header());
     for (int i = 0; i < 100; ++i) {
         writer->addFrame(static_cast<std::uint64_t>(i) * 16667, sampleFrameRecords(0));
@@ -89,9 +87,8 @@ TEST(RecordingWriter, AStuckDiskCostsTheRecordingNotTheFrameLoop) {
     const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     CaptureStream err(CaptureStream::Stderr);
-    std::string error;
-    auto writer = show::Writer::open(path, &error);
-    ASSERT_TRUE(writer) << error;
+    std::unique_ptr<show::Writer> writer;
+    ASSERT_EQ(show::Writer::open(path, writer), "");
     writer->start(header());
     const Bytes bigFrame(64 * 1024, 9);  // not a valid frame's records, but bytes all the same
     std::size_t handed = 0;

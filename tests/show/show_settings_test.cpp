@@ -9,19 +9,19 @@ namespace {
 
 TEST(ShowSettings, ARecordedSketchIsReplayedWithItsBoundsAndItsPortShownAsItWas) {
     testApp live;
-    live.trailLimit = 250;
-    live.oscPort = 9000;
+    live.settings.trailLimit = 250;
+    live.settings.oscPort = 9000;
     const show::Settings settings = show::sceneSettingsOf(live);  // never set up: not listening
     ASSERT_EQ(show::checkSceneSettings(settings), "");
 
     testApp replay;
-    replay.clearAfterIdleSeconds = 60;
+    replay.settings.clearAfterIdleSeconds = 60;
     show::applySceneSettings(settings, replay);
-    EXPECT_EQ(replay.trailLimit, 250u);
-    EXPECT_EQ(replay.oscPort, 9000);
+    EXPECT_EQ(replay.settings.trailLimit, 250u);
+    EXPECT_EQ(replay.settings.oscPort, 9000);
     EXPECT_FALSE(replay.isListening());
     // The recorded idle clears play where they happened; the clock adds none.
-    EXPECT_EQ(replay.clearAfterIdleSeconds, 0.0);
+    EXPECT_EQ(replay.settings.clearAfterIdleSeconds, 0.0);
 
     show::applySceneSettings({{"osc-listening", "yes"}}, replay);
     EXPECT_TRUE(replay.isListening());

@@ -66,7 +66,7 @@ TEST(SketchTrailLimitTest, AnUpdateKeepsOnlyTheNewestPointsInTheirOrder) {
     };
     for (const Case& c : cases) {
         testApp app;
-        app.trailLimit = c.limit;
+        app.settings.trailLimit = c.limit;
         srand(kSeed);
         dragTimes(app, c.dragged);
         app.update();
@@ -83,7 +83,7 @@ TEST(SketchTrailLimitTest, ALimitedTrailMovesOnlyWhatIsKept) {
     // Two draws per kept point: the same numbers as a sketch that only ever
     // held the newest points.
     testApp limited;
-    limited.trailLimit = 4;
+    limited.settings.trailLimit = 4;
     dragTimes(limited, 10);
     limited.particles.clear();
     testApp unlimited;
@@ -106,8 +106,8 @@ public:  // the table of inputs below reaches in
         srand(kSeed);
         port = freeUdpPort();
         for (testApp* a : {&app, &twin}) {
-            a->oscPort = port;
-            a->clearAfterIdleSeconds = kIdle;
+            a->settings.oscPort = port;
+            a->settings.clearAfterIdleSeconds = kIdle;
             a->idleClock = clock.reader();
         }
         CaptureStream quiet(CaptureStream::Stdout);

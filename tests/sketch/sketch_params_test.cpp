@@ -55,7 +55,7 @@ protected:
         ofSetupGraphicDefaults();
         srand(kSeed);
         port = freeUdpPort();
-        app.oscPort = port;
+        app.settings.oscPort = port;
     }
 
     void setup() {
@@ -92,11 +92,11 @@ TEST_F(SketchParamsTest, ABackgroundSetOverOscShowsInTheNextFrameAndNoneBefore) 
 // server took it is blue. Once seen waiting, a frame drawn without an
 // update is still orange.
 TEST_F(SketchParamsTest, ABackgroundSetOverTheWebSocketShowsInTheFirstFrameUpdatedAfterTheServerTookIt) {
-    app.oscQueryPort = freeTcpPort();
+    app.settings.oscQueryPort = freeTcpPort();
     setup();
     frame(app);
     ASSERT_EQ(backgroundPixel(), kOrange);
-    Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(app.oscQueryPort));
+    Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(app.settings.oscQueryPort));
     Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/", Poco::Net::HTTPMessage::HTTP_1_1);
     Poco::Net::HTTPResponse response;
     Poco::Net::WebSocket controller(session, request, response);
@@ -147,8 +147,7 @@ TEST_F(SketchParamsTest, ARequestFromAnotherThreadShowsAfterTheNextUpdate) {
 }
 
 TEST_F(SketchParamsTest, APresetShowsFromTheFirstFrame) {
-    std::string error;
-    ASSERT_TRUE(app.preset.parse(R"({"colour": {"background": [0, 0, 255]}, "particles": {"per-drag": 2}})", &error));
+    ASSERT_EQ(app.preset.parse(R"({"colour": {"background": [0, 0, 255]}, "particles": {"per-drag": 2}})"), "");
     StderrPipe err;
     setup();
     frame(app);

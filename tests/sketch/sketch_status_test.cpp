@@ -58,7 +58,7 @@ TEST(SketchStatusTest, TheFirstLineSaysWhetherOscIsListeningAndOnWhichPort) {
         const int port = freeUdpPort();
         const int holder = c.taken ? holdPort(port) : -1;
         testApp app;
-        app.oscPort = port;
+        app.settings.oscPort = port;
         {
             CaptureStream quietOut(CaptureStream::Stdout);
             CaptureStream quietErr(CaptureStream::Stderr);

@@ -16,6 +16,7 @@
 
 #include "CursorPath.h"
 #include "Ipv4Host.h"
+#include "OptionValues.h"
 #include "SketchContract.h"
 #include "SketchMessages.h"
 #include "TuioCursorSender.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr double kDefaultGestureSeconds = 2.0;
-constexpr int kMaxPort = 65535;
 constexpr std::size_t kMessageBufferSize = 256;
 
 constexpr int kExitSendFailed = 1;
@@ -78,13 +78,14 @@ double parseNumber(const char* text, const char* name) {
     return value;
 }
 
-int parsePort(const char* text) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1 || value > kMaxPort) {
-        throw ValueError{std::string("port must be 1..65535: \"") + text + "\""};
+// In the words every program of the sketch uses for a port it cannot take.
+int parsePort(const std::string& text) {
+    int port = 0;
+    const std::string problem = readPort(text, "UDP", 1, port);
+    if (!problem.empty()) {
+        throw ValueError{refusedValueLine("--port", problem, text)};
     }
-    return static_cast<int>(value);
+    return port;
 }
 
 double optionalSeconds(const std::vector<const char*>& args, std::size_t index) {

@@ -2,19 +2,17 @@
 
 #include <sys/resource.h>  // Required for: getrlimit, setrlimit
 
-#include <algorithm>  // Required for: std::min, std::max
+#include <algorithm>  // Required for: std::max
 
 std::string fitToDescriptors(PageServerLimits& limits, long available) {
-    const long forConnections =
-        available - kDescriptorsForTheRest - static_cast<long>(limits.maxTokenless + limits.maxWithToken);
+    const long forConnections = available - kDescriptorsForTheRest - static_cast<long>(limits.maxWithToken);
     const auto room = static_cast<std::size_t>(std::max(1L, forConnections));
-    if (limits.maxWaiting <= room) {
+    if (limits.maxWithoutToken <= room) {
         return "";
     }
-    limits.maxWaiting = room;
-    limits.maxWaitingPerAddress = std::min(limits.maxWaitingPerAddress, room);
+    limits.maxWithoutToken = room;
     return "only " + std::to_string(available) + " file descriptors: at most " + std::to_string(room) +
-           " connections wait to be served (" + std::to_string(limits.maxWaitingPerAddress) + " per address)";
+           " connections without the token at once";
 }
 
 long raiseDescriptorLimit() {

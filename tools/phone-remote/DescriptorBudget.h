@@ -1,7 +1,7 @@
-// The door's queues against the process's file descriptors: each waiting
-// or served connection is one descriptor, and a process out of them cannot
-// take a phone's connection at all. Raises the soft limit to the hard one
-// and, when even that is short, shrinks the waiting queues to fit.
+// The door's places against the process's file descriptors: each
+// connection is one descriptor, and a process out of them cannot take a
+// phone's connection at all. Raises the soft limit to the hard one and,
+// when even that is short, shrinks the places without the token to fit.
 #pragma once
 
 #include <string>
@@ -13,8 +13,8 @@
 // libraries).
 constexpr long kDescriptorsForTheRest = 64;
 
-// Fits `limits` to `available` descriptors: the waiting queues take what
-// the served and token places leave. Returns "" when nothing changed, else
+// Fits `limits` to `available` descriptors: the places without the token
+// take what the token holders' leave. Returns "" when nothing changed, else
 // a line (without its end) saying what was shrunk.
 std::string fitToDescriptors(PageServerLimits& limits, long available);
 

@@ -1,15 +1,15 @@
 // One thread, one poll loop, every socket non-blocking, TLS through OpenSSL's
 // non-blocking calls. Each connection moves through stages:
 //
-//   waiting -> handshake -> head -> answering -> lingering -> closed
-//                                \-> WebSocket -> answering (the close frame) -> ...
+//   handshake -> head -> answering -> lingering -> closed
+//                    \-> WebSocket -> answering (the close frame) -> ...
 //
-// The door says when a waiting connection is served and when one that has
-// not shown the token must go; the desk reads the head and answers it; a
-// WebSocket's rules are its session's; every other stage has a deadline, so
-// no peer can keep a connection in one for longer than the limits say, and
-// no peer is ever waited for. This file keeps the sockets: listening,
-// accepting, polling and closing.
+// The door says when a connection that has not shown the token must go;
+// the desk reads the head and answers it; a WebSocket's rules are its
+// session's; every other stage has a deadline, so no peer can keep a
+// connection in one for longer than the limits say, and no peer is ever
+// waited for. This file keeps the sockets: listening, accepting, polling
+// and closing.
 #include "PageServer.h"
 
 #include <arpa/inet.h>    // Required for: inet_ntop
@@ -77,9 +77,9 @@ void PageServer::Loop::run() {
     std::vector<pollfd> polled;
     while (!stopping_) {
         Clock::time_point now = Clock::now();
-        DoorPolicy::Verdicts verdicts;
-        door_.tick(now, verdicts);
-        follow(verdicts);
+        DoorPolicy::Closings closings;
+        door_.tick(now, closings);
+        follow(closings);
         for (auto& c : connections_) {
             checkClocks(*c, now);
         }
@@ -107,10 +107,8 @@ void PageServer::Loop::run() {
         }
         polled.push_back({accepting ? listener_.fd() : -1, POLLIN, 0});
         for (const auto& c : connections_) {
-            // A waiting connection is not read: its bytes wait in the kernel.
-            const bool waiting = c->stage == Stage::kWaiting;
             const bool write = !nothingToSend(*c) || c->tls->wantsWrite();
-            polled.push_back({waiting ? -1 : c->tls->fd(), static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0});
+            polled.push_back({c->tls->fd(), static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0});
             lower(nextDue(*c));
         }
         int timeout = -1;
@@ -182,33 +180,26 @@ void PageServer::Loop::acceptSome(Clock::time_point now) {
         c->tls = std::make_unique<TlsStream>(fd);
         c->request.visitor = c->visitor;
         c->request.peer = text;
+        DoorPolicy::Closings displaced;
+        door_.arrive(c->visitor, text, now, displaced);
+        follow(displaced);
+        const bool begun = c->tls->begin(listener_.context());
         byVisitor_[c->visitor] = c.get();
         connections_.push_back(std::move(c));
-        DoorPolicy::Verdicts verdicts;
-        door_.arrive(connections_.back()->visitor, text, now, verdicts);
-        follow(verdicts);
+        if (!begun) {
+            close(*connections_.back());
+        }
     }
 }
 
-void PageServer::Loop::follow(const DoorPolicy::Verdicts& verdicts) {
-    for (const DoorPolicy::Closing& closing : verdicts.close) {
+void PageServer::Loop::follow(const DoorPolicy::Closings& closings) {
+    for (const DoorPolicy::Closing& closing : closings) {
         Connection& c = *byVisitor_.at(closing.visitor);
         if (closing.reason == DoorPolicy::CloseReason::kHeadDeadline) {
             note("closed " + c.request.peer + ": no whole request within " + secondsText(limits_.headDeadline));
         }
         close(c);
     }
-    for (const DoorPolicy::Visitor visitor : verdicts.serve) {
-        serve(*byVisitor_.at(visitor));
-    }
-}
-
-void PageServer::Loop::serve(Connection& c) {
-    if (!c.tls->begin(listener_.context())) {
-        close(c);
-        return;
-    }
-    c.stage = Stage::kHandshake;
 }
 
 void PageServer::Loop::close(Connection& c) {
@@ -222,9 +213,7 @@ void PageServer::Loop::close(Connection& c) {
     }
     c.session.reset();
     c.tls->close();
-    DoorPolicy::Verdicts verdicts;
-    door_.leave(c.visitor, Clock::now(), verdicts);
-    follow(verdicts);
+    door_.leave(c.visitor);
 }
 
 PageServer::PageServer(const PageServerOptions& options, RemoteBridge& bridge, ofLimitedLines& log)

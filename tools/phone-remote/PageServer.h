@@ -1,7 +1,7 @@
 // The HTTPS side: serves the page and its WebSocket to requests that carry
 // the pairing token, and 403 to everything else. This is the sockets and
 // TLS, on one thread that never waits on a socket, so a stranger can hold
-// no thread and stopping never waits on a peer. Who is served and when is
+// no thread and stopping never waits on a peer. Who stays and for how long is
 // the DoorPolicy's to say, a phone's WebSocket is a WebSocketSession, and
 // every bound they keep is in PageServerLimits.
 #pragma once

@@ -96,14 +96,13 @@ void PageServer::Loop::sessionMoved(Connection& c, Clock::time_point now) {
     }
 }
 
-// Follows the desk's reply: the door's verdicts, the lines for the log, then
-// the answer or the WebSocket.
+// Follows the desk's reply: the lines for the log, then the answer or the
+// WebSocket.
 void PageServer::Loop::requestMoved(Connection& c, RequestDesk::Reply reply, Clock::time_point now) {
-    follow(reply.verdicts);
     for (const std::string& line : reply.notes) {
         note(line);
     }
-    if (c.closed || reply.next == RequestDesk::Next::kReadMore) {
+    if (reply.next == RequestDesk::Next::kReadMore) {
         return;
     }
     c.out += reply.bytes;
@@ -162,7 +161,6 @@ void PageServer::Loop::checkClocks(Connection& c, Clock::time_point now) {
         return;
     }
     switch (c.stage) {
-        case Stage::kWaiting:
         case Stage::kHandshake:
         case Stage::kHead: return;  // the door keeps these clocks
         case Stage::kWebSocket:

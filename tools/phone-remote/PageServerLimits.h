@@ -37,36 +37,20 @@ struct PageServerLimits {
     static constexpr std::size_t kMaxControlsMessageBytes = 3072;
 
     // TLS handshake plus the whole request head, from the moment the
-    // connection is let in.
+    // connection is accepted. A phone on a LAN needs tens of milliseconds
+    // for both (a few round trips and one handshake's arithmetic), and
+    // hundreds with a lost packet resent; a stranger holds its place no
+    // longer than this, then reconnects at the cost of a new handshake.
     Duration headDeadline = std::chrono::seconds(3);
     // Bytes of request head (request line and headers) before 431.
     std::size_t maxHeadBytes = 8192;
-    // Connections that have not shown the token and are being served (TLS,
-    // request head, answer): from one address, and in all. One costs a
-    // socket and an idle TLS state, so the places outnumber what one client
-    // can hold open (a phone behind the same address as a stranger's 100
-    // connections is served at once); past the total, the oldest of the
-    // address serving the most makes room.
-    std::size_t maxTokenlessPerAddress = 128;
-    std::size_t maxTokenless = 256;
-    // An address serving its most gives its oldest token-less place to one
-    // of its waiting connections once that place's holder had this long,
-    // one place at a time spread over this long: a stranger's connections
-    // take turns no faster than this allows. Waiting connections that came
-    // within this long are served first, oldest first; the rest newest first.
-    Duration tokenlessGrace = std::chrono::seconds(1);
-    // Connections accepted and not yet served (they cost a socket, nothing
-    // else): from one address, and in all. Past the
-    // first the address's oldest waiting one is closed; past the second the
-    // oldest of the address holding the most. Far more than a stranger's
-    // served places: a queue that overflows closes its oldest, which a
-    // stranger reopens at once, so each of its reconnections closes the next
-    // oldest and a phone's connection reaches the front only to be closed.
-    // Below these, nothing waiting is closed and the phone is served in its
-    // turn. phone-remote raises its descriptor limit to fit them, or shrinks
-    // them to fit (DescriptorBudget).
-    std::size_t maxWaitingPerAddress = 1024;
-    std::size_t maxWaiting = 2048;
+    // Connections that have not shown the token: in their TLS handshake, in
+    // their request line, or taking a stranger's answer. Every newcomer is
+    // one of them at once, with nothing to wait for, so there are far more
+    // than a client holds open: each costs a socket and a TLS state (about
+    // 46 kB at most, bench/phone/README.md), which this bounds. Past it the
+    // address holding the most gives up its oldest.
+    std::size_t maxWithoutToken = 1024;
     // Connections that showed the token: every phone's WebSocket and a few
     // page loads.
     std::size_t maxWithToken = kMaxPhones + 8;

@@ -33,12 +33,12 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    enum class Stage { kWaiting, kHandshake, kHead, kWebSocket, kAnswering, kLingering };
+    enum class Stage { kHandshake, kHead, kWebSocket, kAnswering, kLingering };
 
     struct Connection {
         DoorPolicy::Visitor visitor = 0;
         std::unique_ptr<TlsStream> tls;
-        Stage stage = Stage::kWaiting;
+        Stage stage = Stage::kHandshake;
         bool closed = false;
         Clock::time_point deadline;    // of the answering or lingering stage
         RequestDesk::Request request;  // the head, until it is answered or becomes a WebSocket
@@ -56,8 +56,7 @@ private:
     void note(const std::string& line) { log_.print("phone-remote: %s\n", line.c_str()); }
 
     void acceptSome(Clock::time_point now);
-    void follow(const DoorPolicy::Verdicts& verdicts);
-    void serve(Connection& c);
+    void follow(const DoorPolicy::Closings& closings);
     void service(Connection& c, Clock::time_point now);
     void readAvailable(Connection& c, Clock::time_point now);
     void take(Connection& c, const char* data, std::size_t size, Clock::time_point now);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+
+#include "ofDescriptorIo.h"
+#include "ofUserFolders.h"
 
 namespace {
 constexpr const char* kFolderName = "particles-phone-remote";
@@ -28,12 +30,8 @@ void makeFolders(const std::string& path, mode_t mode) {
 }  // namespace
 
 std::string phoneRemoteConfigDir() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        base = std::string(home) + "/.config";
-    } else {
+    const std::string base = ofUserConfigFolder();
+    if (base.empty()) {
         throw std::runtime_error("neither XDG_CONFIG_HOME nor HOME is set");
     }
     const std::string dir = base + "/" + kFolderName;
@@ -52,18 +50,10 @@ void writePrivateFile(const std::string& path, const std::string& content) {
     if (fd < 0) {
         throw std::runtime_error("cannot create " + temporary + ": " + std::strerror(errno));
     }
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            close(fd);
-            unlink(temporary.c_str());
-            throw std::runtime_error("cannot write " + temporary);
-        }
-        done += static_cast<std::size_t>(n);
+    if (!ofWriteAll(fd, content.data(), content.size())) {
+        close(fd);
+        unlink(temporary.c_str());
+        throw std::runtime_error("cannot write " + temporary);
     }
     const bool synced = fsync(fd) == 0;
     const bool closed = close(fd) == 0;

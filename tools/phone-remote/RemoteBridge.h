@@ -45,18 +45,10 @@ public:
     // PageServerLimits::kMaxPhones pages are already open.
     std::optional<ClientId> open(const std::string& peer);
     // One record of the page's, as its session read it: touches, a motion
-    // reading or a clear request each go their way; a refused frame has
-    // nothing for the sketch.
+    // reading, a clear request or a parameter set each go their way (several
+    // clear requests within one frame period go out as one); a refused frame
+    // has nothing for the sketch. The page's only way in.
     void take(ClientId client, const RemoteRecord& record);
-    void touches(ClientId client, const TouchList& list);
-    void motion(ClientId client, const MotionReading& reading);
-    // The page asks for the scene to be cleared; several requests within one
-    // frame period go out as one.
-    void clear(ClientId client);
-    // The page sets one of the sketch's parameters: dropped unless the
-    // sketch has it, of that kind. The newest value of each address goes
-    // out each frame period, so a dragged slider sends where it is now.
-    void setParameter(ClientId client, const ParameterSet& set);
     // The page went away: its fingers lift (one frame with an empty alive
     // list goes out if it had any), then it is forgotten.
     void close(ClientId client);
@@ -66,6 +58,14 @@ public:
     void stop();
 
 private:
+    void touches(ClientId client, const TouchList& list);
+    void motion(ClientId client, const MotionReading& reading);
+    void clear(ClientId client);
+    // A parameter set: dropped unless the sketch has it, of that kind. The
+    // newest value of each address goes out each frame period, so a dragged
+    // slider sends where it is now.
+    void setParameter(ClientId client, const ParameterSet& set);
+
     struct Client {
         Client(SessionIds& ids, std::string sourceName);
         std::string source;

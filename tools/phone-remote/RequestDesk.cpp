@@ -22,7 +22,6 @@ RequestDesk::Reply RequestDesk::headArrived(Request& request, Clock::time_point 
     // record costs one pass over it, not one per byte.
     const std::size_t from = request.headSearched > kHeadEndOverlap ? request.headSearched - kHeadEndOverlap : 0;
     request.headSearched = request.head.size();
-    Reply placing;
     if (!request.showedToken) {
         if (request.head.find('\n', from) == std::string::npos) {
             if (request.head.size() > limits_.maxHeadBytes) {
@@ -38,10 +37,8 @@ RequestDesk::Reply RequestDesk::headArrived(Request& request, Clock::time_point 
             refused.notes.push_back("refused " + request.peer + ": no valid token");
             return refused;
         }
-        const bool placed = door_.showToken(request.visitor, now, placing.verdicts);
-        if (!placed) {
+        if (!door_.showToken(request.visitor)) {
             Reply full = answer(request, httpAnswer(503));
-            full.verdicts = std::move(placing.verdicts);
             full.notes.push_back("turned away " + request.peer + ": " + std::to_string(limits_.maxWithToken) +
                                  " connections open");
             return full;
@@ -57,7 +54,6 @@ RequestDesk::Reply RequestDesk::headArrived(Request& request, Clock::time_point 
     } else {
         reply = route(request, std::string_view(request.head).substr(0, end), now);
     }
-    reply.verdicts = std::move(placing.verdicts);
     return reply;
 }
 

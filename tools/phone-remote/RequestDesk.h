@@ -40,9 +40,7 @@ public:
     struct Reply {
         Next next = Next::kReadMore;
         std::string bytes;
-        // The door's verdicts on other visitors, to follow before the rest.
-        DoorPolicy::Verdicts verdicts;
-        // Lines for the log, after the verdicts.
+        // Lines for the log.
         std::vector<std::string> notes;
         // kWebSocket: the bridge's page and its session, which has already
         // taken the frames sent right behind the head.

@@ -19,6 +19,7 @@
 #include "Ipv4Host.h"
 #include "LanAddress.h"
 #include "ControlsBoard.h"
+#include "OptionValues.h"
 #include "DescriptorBudget.h"
 #include "OscQueryPoller.h"
 #include "PageServer.h"
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr int kDefaultPagePort = 8443;
-constexpr int kMaxPort = 65535;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 // Peer-driven lines: at most this many per interval.
@@ -81,22 +81,22 @@ struct Options {
     bool keepToken = false;
 };
 
-int parsePort(const std::string& text, int lowest) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value < lowest || value > kMaxPort) {
-        throw UsageError{"bad port \"" + text + "\""};
+// In the words every program of the sketch uses for a port it cannot take.
+int parsePort(const std::string& option, const std::string& text, const char* protocol, int lowest) {
+    int port = 0;
+    const std::string problem = readPort(text, protocol, lowest, port);
+    if (!problem.empty()) {
+        throw UsageError{refusedValueLine(option, problem, text)};
     }
-    return static_cast<int>(value);
+    return port;
 }
 
-std::pair<std::string, int> parseHostAndPort(const std::string& option, const std::string& text) {
+std::pair<std::string, int> parseHostAndPort(const std::string& option, const std::string& text, const char* protocol) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) {
         throw UsageError{option + " needs HOST:PORT"};
     }
-    return {text.substr(0, colon), parsePort(text.substr(colon + 1), 1)};
+    return {text.substr(0, colon), parsePort(option, text.substr(colon + 1), protocol, 1)};
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -114,15 +114,15 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--version") {
             throw UsageError{"", true};
         } else if (a == "--port") {
-            o.port = parsePort(value(), 0);
+            o.port = parsePort(a, value(), "TCP", 0);
         } else if (a == "--to") {
-            std::tie(o.sketchHost, o.sketchPort) = parseHostAndPort(a, value());
+            std::tie(o.sketchHost, o.sketchPort) = parseHostAndPort(a, value(), "UDP");
         } else if (a == "--oscquery") {
             const std::string where = value();
             if (where == "off") {
                 o.oscQueryPort = 0;
             } else {
-                std::tie(o.oscQueryHost, o.oscQueryPort) = parseHostAndPort(a, where);
+                std::tie(o.oscQueryHost, o.oscQueryPort) = parseHostAndPort(a, where, "TCP");
             }
         } else if (a == "--bind") {
             o.bind = value();

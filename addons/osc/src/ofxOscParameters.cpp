@@ -34,50 +34,49 @@ bool ofxOscIsParameterAddress(const ofParameterGroup& group, const std::string& 
     return address.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool ofxOscParameterValue(const ofxOscMessage& m, ofParameterType type, ofParameterValue* value, std::string* why) {
+std::string ofxOscParameterValue(const ofxOscMessage& m, ofParameterType type, ofParameterValue& value) {
     const int count = m.getNumArgs();
     const bool one = count == 1;
     switch (type) {
         case ofParameterType::Float:
             if (one && m.getArgType(0) == ofxOscTypeFloat) {
-                *value = m.getArgAsFloat(0);
-                return true;
+                value = m.getArgAsFloat(0);
+                return "";
             }
             if (one && m.getArgType(0) == ofxOscTypeInt32) {
-                *value = m.getArgAsInt32(0);  // the parameter takes an int for a float
-                return true;
+                value = m.getArgAsInt32(0);  // the parameter takes an int for a float
+                return "";
             }
             break;
         case ofParameterType::Int:
             if (one && m.getArgType(0) == ofxOscTypeInt32) {
-                *value = static_cast<int>(m.getArgAsInt32(0));
-                return true;
+                value = static_cast<int>(m.getArgAsInt32(0));
+                return "";
             }
             break;
         case ofParameterType::Boolean:
             if (one && m.getArgType(0) == ofxOscTypeInt32) {
-                *value = m.getArgAsInt32(0) != 0;
-                return true;
+                value = m.getArgAsInt32(0) != 0;
+                return "";
             }
             break;
         case ofParameterType::Color:
             if ((count == 3 || count == 4) && isNumber(m, 0) && isNumber(m, 1) && isNumber(m, 2) &&
                 (count == 3 || isNumber(m, 3))) {
-                *value = ofColor(numberAt(m, 0), numberAt(m, 1), numberAt(m, 2), count == 4 ? numberAt(m, 3) : 255.0f);
-                return true;
+                value = ofColor(numberAt(m, 0), numberAt(m, 1), numberAt(m, 2), count == 4 ? numberAt(m, 3) : 255.0f);
+                return "";
             }
             break;
         case ofParameterType::String:
             if (one && m.getArgType(0) == ofxOscTypeString) {
-                *value = m.getArgAsString(0);
-                return true;
+                value = m.getArgAsString(0);
+                return "";
             }
             break;
     }
     static const char* const kExpected[] = {"one float", "one int32", "one int32 (0 or 1)", "three or four numbers",
                                             "one string"};
-    *why = std::string("wrong type: ") + kExpected[static_cast<int>(type)] + " expected, got " + typeList(m);
-    return false;
+    return std::string("wrong type: ") + kExpected[static_cast<int>(type)] + " expected, got " + typeList(m);
 }
 
 ofParameterSetResult ofxOscSetParameter(ofParameterGroup& group, const ofxOscMessage& message) {
@@ -87,8 +86,8 @@ ofParameterSetResult ofxOscSetParameter(ofParameterGroup& group, const ofxOscMes
         return ofParameterSetResult::refused(address + ": no such parameter");
     }
     ofParameterValue value;
-    std::string why;
-    if (!ofxOscParameterValue(message, parameter->getType(), &value, &why)) {
+    const std::string why = ofxOscParameterValue(message, parameter->getType(), value);
+    if (!why.empty()) {
         return ofParameterSetResult::refused(address + ": " + why);
     }
     return parameter->setValue(value);

@@ -24,11 +24,10 @@
 /// rest before looking one up.
 bool ofxOscIsParameterAddress(const ofParameterGroup& group, const std::string& address);
 
-/// Reads message's arguments as a value for a parameter of type type. False,
-/// with why ("wrong type: int expected, got float"), when they do not fit
-/// the table above.
-bool ofxOscParameterValue(const ofxOscMessage& message, ofParameterType type, ofParameterValue* value,
-                          std::string* why);
+/// Reads message's arguments into value, for a parameter of type type.
+/// Returns "", or why ("wrong type: int expected, got float") when they do
+/// not fit the table above.
+std::string ofxOscParameterValue(const ofxOscMessage& message, ofParameterType type, ofParameterValue& value);
 
 /// Sets the parameter at message's address beneath group (a full path) from
 /// its arguments, at once: main thread only. Refused, with the reason naming

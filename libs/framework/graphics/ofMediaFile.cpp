@@ -3,13 +3,14 @@
 
 #include <fcntl.h>     // Required for: open(), O_NONBLOCK
 #include <sys/stat.h>  // Required for: fstat(), S_ISREG()
-#include <unistd.h>    // Required for: read(), write(), close()
+#include <unistd.h>    // Required for: close()
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>  // Required for: std::strerror()
 #include <memory>
 
+#include "ofDescriptorIo.h"
 #include "ofLimitedLines.h"
 
 namespace {
@@ -89,11 +90,8 @@ std::string ofReadMediaFile(const std::string& path, std::size_t maxBytes, std::
             }
             bytes.resize(bytes.size() + 4096);
         }
-        const ssize_t got = read(file.get(), bytes.data() + used, bytes.size() - used);
+        const ssize_t got = ofReadSome(file.get(), bytes.data() + used, bytes.size() - used);
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             const std::string error = systemError("cannot read");
             bytes.clear();
             return error;
@@ -127,16 +125,8 @@ std::string ofWriteMediaFile(const std::string& path, const std::vector<unsigned
     if (ftruncate(file.get(), 0) != 0) {
         return systemError("cannot truncate");
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = write(file.get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return systemError("cannot write");
-        }
-        done += static_cast<std::size_t>(put);
+    if (!ofWriteAll(file.get(), bytes.data(), bytes.size())) {
+        return systemError("cannot write");
     }
     return {};
 }

@@ -5,7 +5,7 @@
 
 #include <fcntl.h>     // Required for: open()
 #include <sys/stat.h>  // Required for: fstat()
-#include <unistd.h>    // Required for: read(), close(), write(), fsync()
+#include <unistd.h>    // Required for: close(), fsync()
 
 #include <cerrno>
 #include <cmath>    // Required for: std::isfinite()
@@ -15,6 +15,8 @@
 #include <limits>
 #include <type_traits>  // Required for: std::is_same_v
 #include <nlohmann/json.hpp>
+
+#include "ofDescriptorIo.h"
 
 namespace {
 
@@ -110,7 +112,7 @@ Json treeOf(const ofParameterGroup& group) {
 
 }  // namespace
 
-bool ofParameterPreset::parse(const std::string& text, std::string* error) {
+std::string ofParameterPreset::parse(const std::string& text) {
     values.clear();
     Json top;
     try {
@@ -123,28 +125,24 @@ bool ofParameterPreset::parse(const std::string& text, std::string* error) {
             return true;
         });
     } catch (const TooDeep&) {
-        *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
+        return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     } catch (const Json::exception& e) {
-        *error = std::string("not JSON: ") + e.what();
-        return false;
+        return std::string("not JSON: ") + e.what();
     }
     if (!top.is_object()) {
-        *error = "not a preset: its top is a " + std::string(top.type_name()) + ", not an object";
-        return false;
+        return "not a preset: its top is a " + std::string(top.type_name()) + ", not an object";
     }
     collect(top, "", values);
-    return true;
+    return "";
 }
 
-bool ofParameterPreset::readFile(const std::string& path, std::string* error) {
+std::string ofParameterPreset::readFile(const std::string& path) {
     values.clear();
     // Non-blocking, so that opening a fifo with no writer returns at once;
     // fstat then refuses it without a read.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        *error = path + ": cannot open it: " + std::strerror(errno);
-        return false;
+        return path + ": cannot open it: " + std::strerror(errno);
     }
     struct stat info {};
     std::string why;
@@ -158,10 +156,7 @@ bool ofParameterPreset::readFile(const std::string& path, std::string* error) {
         // caught without reading the rest of it.
         char chunk[8192];
         while (why.empty() && text.size() <= kMaxFileBytes) {
-            const ssize_t got = read(fd, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
+            const ssize_t got = ofReadSome(fd, chunk, sizeof chunk);
             if (got < 0) {
                 why = std::string("cannot read it: ") + std::strerror(errno);
             } else if (got == 0) {
@@ -175,14 +170,14 @@ bool ofParameterPreset::readFile(const std::string& path, std::string* error) {
         }
     }
     close(fd);
-    if (why.empty() && !parse(text, &why)) {
-        values.clear();
+    if (why.empty()) {
+        why = parse(text);
     }
     if (!why.empty()) {
-        *error = path + ": " + why;
-        return false;
+        values.clear();
+        return path + ": " + why;
     }
-    return true;
+    return "";
 }
 
 std::vector<std::string> ofParameterPreset::applyTo(ofParameterGroup& group) const {
@@ -217,33 +212,22 @@ std::vector<std::string> ofParameterPreset::applyTo(ofParameterGroup& group) con
 
 std::string ofPresetJson(const ofParameterGroup& group) { return treeOf(group).dump(2) + "\n"; }
 
-bool ofSavePreset(const ofParameterGroup& group, const std::string& path, std::string* error) {
+std::string ofSavePreset(const ofParameterGroup& group, const std::string& path) {
     const std::string text = ofPresetJson(group);
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        *error = path + ": cannot write beside it: " + std::strerror(errno);
-        return false;
+        return path + ": cannot write beside it: " + std::strerror(errno);
     }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    const bool written = ofWriteAll(fd, text.data(), text.size());
     const int savedErrno = errno;
     // mkstemp makes the file private; a preset is as readable as any file saved here.
-    const bool complete = written == text.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    const bool complete = written && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
     close(fd);
     if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        *error = path + ": cannot write it: " + std::strerror(complete ? errno : savedErrno);
+        const std::string why = path + ": cannot write it: " + std::strerror(complete ? errno : savedErrno);
         std::remove(temporary.c_str());
-        return false;
+        return why;
     }
-    return true;
+    return "";
 }

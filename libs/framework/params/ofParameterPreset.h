@@ -31,14 +31,14 @@ public:
     /// Problems reported by name at most, per application; a last line counts the rest.
     static constexpr std::size_t kMaxReportedProblems = 16;
 
-    /// Reads JSON text (an object at the top). False, with one line in
-    /// *error, when it is not JSON, its top is not an object, or it nests
-    /// deeper than kMaxDepth; nothing is kept then.
-    bool parse(const std::string& text, std::string* error);
-    /// Reads the file at path and parses it. False, with one line naming the
-    /// file, when it cannot be opened, is not a regular file, is larger than
-    /// kMaxFileBytes or does not parse.
-    bool readFile(const std::string& path, std::string* error);
+    /// Reads JSON text (an object at the top). Returns "", or one line when
+    /// it is not JSON, its top is not an object, or it nests deeper than
+    /// kMaxDepth; nothing is kept then.
+    std::string parse(const std::string& text);
+    /// Reads the file at path and parses it. Returns "", or one line naming
+    /// the file when it cannot be opened, is not a regular file, is larger
+    /// than kMaxFileBytes or does not parse.
+    std::string readFile(const std::string& path);
 
     /// Sets every value on the parameter at its path beneath group, on the
     /// main thread, firing the parameters' events. Returns one line per
@@ -70,6 +70,6 @@ private:
 std::string ofPresetJson(const ofParameterGroup& group);
 
 /// Writes ofPresetJson(group) to path: first to a temporary file beside it,
-/// then renamed over it, so that a crash never leaves half a preset. False,
-/// with one line in *error, when it cannot be written.
-bool ofSavePreset(const ofParameterGroup& group, const std::string& path, std::string* error);
+/// then renamed over it, so that a crash never leaves half a preset. Returns
+/// "", or one line when it cannot be written.
+std::string ofSavePreset(const ofParameterGroup& group, const std::string& path);

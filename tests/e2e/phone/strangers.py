@@ -51,6 +51,13 @@ async def hold(port, source, tls, opened):
             writer.transport.abort()
 
 
+def signal_ready(path):
+    """Writes "ready" to `path` whole, so a reader never sees it half written."""
+    with open(path + ".new", "w") as f:
+        f.write("ready\n")
+    os.rename(path + ".new", path)
+
+
 async def main():
     port, count, addresses, ready = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     first = int((sys.argv[5] if len(sys.argv) > 5 else "127.0.0.2").rsplit(".", 1)[1])
@@ -61,9 +68,7 @@ async def main():
         asyncio.ensure_future(hold(port, "127.0.0.%d" % (first + i % addresses), i % 2 == 1, opened))
     for e in events:
         await e.wait()
-    with open(ready + ".new", "w") as f:
-        f.write("ready\n")
-    os.rename(ready + ".new", ready)
+    signal_ready(ready)
     await asyncio.Event().wait()
 
 

@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)built;
     const std::string text(reinterpret_cast<const char*>(data), size);
     ofParameterPreset preset;
-    std::string error;
-    if (preset.parse(text, &error)) {
+    if (preset.parse(text).empty()) {
         preset.applyTo(root);
     }
     return 0;

@@ -1,4 +1,4 @@
-// ShowCommands: what the particles program does with its options, once they
+// SketchRuns: what the particles program does with its options, once they
 // are parsed: the classic sketch, a recorded one, a replay in a window, or a
 // render with no window. Each checks what it can before a window opens and
 // refuses with one line and status 2; the windowed ones do not return.

@@ -1,7 +1,7 @@
 // The particles program's runs. Everything that can be refused (a file that
 // cannot be written or read, a folder for frames that cannot take them) is
 // refused here, before a window opens, so a show never starts to fail later.
-#include "ShowCommands.h"
+#include "SketchRuns.h"
 
 #include <fcntl.h>     // Required for: open()
 #include <signal.h>    // Required for: sigaction(), SIGINT, SIGTERM
@@ -63,18 +63,16 @@ std::string prepareFramesFolder(const std::string& dir) {
     return "";
 }
 
-// Reads a recording whole and says why when it cannot be played.
-std::shared_ptr<const show::Recording> loadRecording(const std::string& path, std::string* error) {
+// Reads a recording whole into `played`; returns "" or why it cannot be played.
+std::string loadRecording(const std::string& path, std::shared_ptr<const show::Recording>& played) {
     auto recording = std::make_shared<show::Recording>();
     show::ReadFault fault;
     if (!recording->readFile(path, &fault)) {
-        *error = path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
-        return nullptr;
+        return path + ": byte " + std::to_string(fault.offset) + ": " + fault.what;
     }
     const std::string unplayable = show::checkSceneSettings(recording->header().settings);
     if (!unplayable.empty()) {
-        *error = path + ": " + unplayable;
-        return nullptr;
+        return path + ": " + unplayable;
     }
     if (!recording->endedCleanly()) {
         std::fprintf(stderr,
@@ -88,46 +86,39 @@ std::shared_ptr<const show::Recording> loadRecording(const std::string& path, st
                      "after another, as fast as they are drawn\n",
                      ofPrintable(path).c_str());
     }
-    return recording;
+    played = std::move(recording);
+    return "";
 }
 
-// The sketch with the bounds the options chose (a replay's recording sets
-// its own when it starts).
-std::unique_ptr<testApp> configuredSketch(const SketchOptions& options) {
-    auto sketch = std::make_unique<testApp>();
-    sketch->oscPort = options.port;
-    sketch->trailLimit = options.trailLimit;
-    sketch->clearAfterIdleSeconds = options.clearAfterIdleSeconds;
-    return sketch;
-}
-
-// Options every run shares; the error says why they cannot be met.
-bool commonOptions(const SketchOptions& options, ShowApp::Options* show, std::string* error) {
+// Options every run shares; returns "" or why they cannot be met.
+std::string commonOptions(const SketchOptions& options, ShowApp::Options& show) {
     if (!options.saveFramesDir.empty()) {
         const std::string why = prepareFramesFolder(options.saveFramesDir);
         if (!why.empty()) {
-            *error = "--save-frames " + options.saveFramesDir + ": " + why;
-            return false;
+            return "--save-frames " + options.saveFramesDir + ": " + why;
         }
         // The PNG encoder is opened now, so that a video library that cannot
         // be loaded stops the run before its first frame, not after it.
         ofPngEncoder encoder;
         const std::string noEncoder = encoder.prepare(1, 1);
         if (!noEncoder.empty()) {
-            *error = "--save-frames " + options.saveFramesDir + ": " + noEncoder;
-            return false;
+            return "--save-frames " + options.saveFramesDir + ": " + noEncoder;
         }
     }
-    show->saveFramesDir = options.saveFramesDir;
-    show->saveEvery = options.saveEvery;
-    return true;
+    show.saveFramesDir = options.saveFramesDir;
+    show.saveEvery = options.saveEvery;
+    return "";
 }
 
+// The signal that asked the run to stop, or 0.
 volatile sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int signal) { stopSignal = signal; }
 
-// SIGINT and SIGTERM only note which came; the frame loop ends the run.
+// SIGINT and SIGTERM (Ctrl-C, a service manager, kill, a scheduler ending a
+// job) only note which came; the frame loop ends the run between two
+// frames, so that a recording gets its end and a render's file is finished
+// and plays.
 void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
@@ -159,12 +150,14 @@ bool displayAnswers() {
 
 int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
     ShowApp::Options show;
-    std::string error;
-    if (!commonOptions(options, &show, &error)) {
+    std::string error = commonOptions(options, show);
+    if (!error.empty()) {
         return refuse(error);
     }
     ofParameterPreset preset;
-    if (!options.presetPath.empty() && !preset.readFile(options.presetPath, &error)) {
+    const std::string& presetPath = options.scene.presetPath;
+    error = presetPath.empty() ? "" : preset.readFile(presetPath);
+    if (!error.empty()) {
         return refuse("--preset " + error);
     }
     int width = kWindowWidth;
@@ -175,8 +168,8 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         if (!displayAnswers()) {
             return kExitNoDisplay;  // before a file is made to record to
         }
-        show.recorder = show::Writer::open(options.recordPath, &error);
-        if (!show.recorder) {
+        error = show::Writer::open(options.recordPath, show.recorder);
+        if (!error.empty()) {
             return refuse("cannot record to " + options.recordPath + ": " + error);
         }
         // Ctrl-C and SIGTERM end the show between two frames, through the
@@ -188,8 +181,8 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
             }
         };
     } else if (!options.replayPath.empty()) {
-        show.replay = loadRecording(options.replayPath, &error);
-        if (!show.replay) {
+        error = loadRecording(options.replayPath, show.replay);
+        if (!error.empty()) {
             return refuse(error);
         }
         // The sketch maps OSC cursors through the window's size: the replay
@@ -241,17 +234,13 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         ofSetFrameRate(static_cast<float>(options.fps));
         ofSetVerticalSync(options.fps > 0.0);
     }
-    std::unique_ptr<testApp> sketch = configuredSketch(options);
+    // A replay's recording gives the sketch its own settings when it starts.
+    auto sketch = std::make_unique<testApp>(options.scene);
     sketch->preset = std::move(preset);
-    if (options.replayPath.empty()) {
-        sketch->oscQueryPort = options.oscQueryPort;  // a replay's changes are the recording's alone
-    }
-    if (!options.presetPath.empty()) {
-        sketch->presetSavePath = options.presetPath;  // the save key keeps the tuning where it came from
-    }
     if (options.installation) {
         static InstallationMode installation;  // lives until after the exit callback
-        if (!installation.start(options, error)) {
+        error = installation.start(options.scene.oscPort, options.scene.oscQueryPort, options.phoneRemote);
+        if (!error.empty()) {
             return refuse(error);
         }
     }
@@ -262,22 +251,6 @@ int runInWindow(const SketchOptions& options, const MonitorArea& monitor) {
         ofRunApp(new ShowApp(std::move(sketch), std::move(show)));
     }
     return 0;
-}
-
-// The signal that asked the render to stop, or 0.
-volatile sig_atomic_t interrupted = 0;
-
-void onInterrupt(int signal) { interrupted = signal; }
-
-// Ctrl-C and SIGTERM (a service manager, kill, a scheduler ending a job) end
-// the render after the frame being drawn, and the file is finished so that
-// what was rendered plays.
-void catchInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
 }
 
 // The sketch echoes the input it takes on standard output; in a render that
@@ -294,8 +267,8 @@ void silenceSketchEcho() {
 
 int runRender(const SketchOptions& options) {
     ShowApp::Options show;
-    std::string error;
-    if (!commonOptions(options, &show, &error)) {
+    std::string error = commonOptions(options, show);
+    if (!error.empty()) {
         return refuse(error);
     }
     const double fpsAsked = options.fps < 0.0 ? SketchOptions::kDefaultRenderFps : options.fps;
@@ -303,8 +276,8 @@ int runRender(const SketchOptions& options) {
         return refuse("--fps takes a whole number of frames per second for a video");
     }
     const int fps = static_cast<int>(fpsAsked);
-    show.replay = loadRecording(options.renderPath, &error);
-    if (!show.replay) {
+    error = loadRecording(options.renderPath, show.replay);
+    if (!error.empty()) {
         return refuse(error);
     }
     const show::Recording& recording = *show.replay;
@@ -396,9 +369,9 @@ int runRender(const SketchOptions& options) {
             showProgress();
         }
         // A part that ends before the show does is done here.
-        return interrupted == 0 && !(span.end < videoFrames && nextVideoFrame >= span.end);
+        return stopSignal == 0 && !(span.end < videoFrames && nextVideoFrame >= span.end);
     });
-    catchInterrupt();
+    catchStopSignals();
     silenceSketchEcho();
     ofRunApp(app);
     // What was queued when the render stopped is in the file, as its line says.
@@ -416,11 +389,11 @@ int runRender(const SketchOptions& options) {
     if (!failure.empty()) {
         return refuse("render failed: " + failure);
     }
-    if (interrupted != 0) {
+    if (stopSignal != 0) {
         std::fprintf(stderr, "particles: %s: %s holds the first %d of %d frames\n",
-                     interrupted == SIGTERM ? "terminated" : "interrupted", ofPrintable(options.outPath).c_str(),
+                     stopSignal == SIGTERM ? "terminated" : "interrupted", ofPrintable(options.outPath).c_str(),
                      encoder.framesWritten(), frames);
-        return 128 + interrupted;  // as the shell reports a program the signal ended
+        return 128 + stopSignal;  // as the shell reports a program the signal ended
     }
     return 0;
 }
