@@ -22,6 +22,7 @@
 #include "InstallationMode.h"
 #include "ShowApp.h"
 #include "ShowClock.h"
+#include "RenderEncoderThread.h"
 #include "RenderPart.h"
 #include "ShowReader.h"
 #include "ShowSettings.h"
@@ -317,6 +318,9 @@ int runRender(const SketchOptions& options) {
     if (!error.empty()) {
         return refuse("cannot render to " + options.outPath + ": " + error);
     }
+    // As the window does: the read-back's and the driver's large blocks are
+    // reused frame after frame instead of faulted in afresh.
+    ofKeepFreedHeapMemory();
     static ofAppHeadlessWindow window(recordedFrames, static_cast<float>(fps), scale);
     window.setCanvasSize(canvasWidth, canvasHeight);
     ofSetupOpenGL(&window, width, height, OF_WINDOW);
@@ -329,9 +333,18 @@ int runRender(const SketchOptions& options) {
 
     show.endOfShow = [] { window.requestStop(); };
     show.reshapeWindow = [](int w, int h) { window.setWindowShape(w, h); };
+    show.firstVideoFrameShown = span.first;
     ofRenderProgress progress(frames);
     std::string failure;
-    std::vector<unsigned char> rgba;
+    // The encoder works on its own thread while the next frames are drawn.
+    RenderEncoderThread encoding(encoder,
+                                 static_cast<std::size_t>(videoWidth) * static_cast<std::size_t>(videoHeight) * 4);
+    std::uint64_t progressShown = 0;
+    const auto showProgress = [&] {
+        for (const std::uint64_t encoded = encoding.framesEncoded(); progressShown < encoded; ++progressShown) {
+            progress.frameDone();
+        }
+    };
     auto* app = new ShowApp(std::make_unique<testApp>(), std::move(show));
     std::uint64_t nextVideoFrame = 0;
     window.setFrameCallback([&](int /*frameNum*/) {
@@ -341,20 +354,19 @@ int runRender(const SketchOptions& options) {
         const std::uint64_t to = std::min(nextVideoFrame + copies, span.end);
         nextVideoFrame += copies;
         if (from < to) {
-            if (!ofReadSurfacePixels(rgba, videoWidth, videoHeight)) {
+            // The frame being drawn is queued whole (within the span),
+            // Ctrl-C or not.
+            if (!ofReadSurfacePixels(encoding.nextPicture(), videoWidth, videoHeight)) {
                 failure = "the frame could not be read back at " + std::to_string(videoWidth) + "x" +
                           std::to_string(videoHeight);
                 return false;
             }
-            // The frame being drawn is finished whole (within the span),
-            // Ctrl-C or not.
-            for (std::uint64_t frame = from; frame < to; ++frame) {
-                failure = encoder.addFrame(rgba.data());
-                if (!failure.empty()) {
-                    return false;
-                }
-                progress.frameDone();
+            encoding.submit(to - from);
+            failure = encoding.failure();
+            if (!failure.empty()) {
+                return false;
             }
+            showProgress();
         }
         // A part that ends before the show does is done here.
         return stopSignal == 0 && !(span.end < videoFrames && nextVideoFrame >= span.end);
@@ -362,7 +374,13 @@ int runRender(const SketchOptions& options) {
     catchStopSignals();
     silenceSketchEcho();
     ofRunApp(app);
+    // What was queued when the render stopped is in the file, as its line says.
+    encoding.drain();
+    showProgress();
     progress.finish();
+    if (failure.empty()) {
+        failure = encoding.failure();
+    }
     if (!failure.empty()) {
         encoder.abandon();
         return refuse("render failed: " + failure);

@@ -126,9 +126,14 @@ void ShowApp::update() {
     if (options_.recorder) {
         if (frameAwaitsDraw_) {
             // Updated again without a draw: the frame is drawn unseen and
-            // kept, so that a replay draws what the show drew.
+            // kept, so that a replay draws what the show drew. A hidden or
+            // minimised window goes on like this, never drawing: the run
+            // may end here as after a drawn frame.
             drawSketch(true);
             endLiveFrame();
+            if (options_.afterFrame) {
+                options_.afterFrame();
+            }
         }
         frameMicros_ = recordedMicrosNow();
         // Input that the frames before could not take comes first.
@@ -197,6 +202,7 @@ void ShowApp::exit() {
 void ShowApp::startRecordedFrame() {
     reader_->next(&frame_);
     nextEvent_ = 0;
+    videoFramesBefore_ += videoCopies_;
     videoCopies_ = options_.videoFps > 0
                        ? show::videoFramesShowing(frame_.micros, reader_->nextMicros(), replayFrame_ == 0,
                                                   reader_->atEnd(), videoFrames_, options_.videoFps)
@@ -225,7 +231,7 @@ void ShowApp::finishRecordedFrame(bool unseen) {
     deliverRecorded(false);
     const int frame = static_cast<int>(replayFrame_);
     // A render leaves out the pixels of frames no video frame shows.
-    drawSketch(unseen || (videoCopies_ == 0 && !saves(frame)));
+    drawSketch(unseen || (!shownOnVideo() && !saves(frame)));
     if (!unseen) {
         saveFrameIfAsked(frame);
     }
@@ -285,6 +291,10 @@ void ShowApp::deliver(const show::Event& e) {
         case RecordKind::IdleClear: sketch_->clearScene(); break;
         case RecordKind::Update: break;
     }
+}
+
+bool ShowApp::shownOnVideo() const {
+    return videoCopies_ > 0 && videoFramesBefore_ + videoCopies_ > options_.firstVideoFrameShown;
 }
 
 bool ShowApp::saves(int frame) const {

@@ -49,6 +49,9 @@ public:
         // Render: the video's frames per second, against the show's clock;
         // 0: one video frame per recorded frame.
         int videoFps = 0;
+        // Render of a part: the first video frame it shows. The frames
+        // before are played in full but drawn without their pixels.
+        std::uint64_t firstVideoFrameShown = 0;
         // Called after every frame is drawn (and recorded): the place to end
         // a run between two frames.
         std::function<void()> afterFrame;
@@ -90,6 +93,8 @@ private:
     // Recording: the frame's records to the file, and a fresh frame.
     void endLiveFrame();
     bool saves(int frame) const;
+    // Render: whether a video frame of the span shows the current frame.
+    bool shownOnVideo() const;
     // Replay: takes the next recorded frame and delivers it up to its update.
     void startRecordedFrame();
     // Replay: the rest of the frame, the sketch's draw (unseen when
@@ -122,6 +127,7 @@ private:
     std::size_t nextEvent_ = 0;
     std::uint64_t videoFrames_ = 0;
     std::uint64_t videoCopies_ = 0;
+    std::uint64_t videoFramesBefore_ = 0;  // of the frames before the current one
     bool showOver_ = false;
     std::vector<unsigned char> heldPixels_;
     int heldWidth_ = 0;

@@ -153,10 +153,15 @@ app_exit
 [ "$status" = 0 ] || fail "Escape gave exit status $status"
 given_back || fail "blanking not given back after Escape"
 
-start_app "$PARTICLES" --installation --monitor middle
-app_exit
-[ "$status" = 2 ] || fail "an unknown monitor was not refused"
-grep -q "no monitor middle; there are: 0 left (1024x768+0+0), 1 right (1024x768+1024+0), 2 screen (2048x768+0+0)" \
-    "$E2E_TMP/app.err" ||
-    fail "the refusal does not list the monitors: $(cat "$E2E_TMP/app.err")"
+# An unknown monitor is refused with the list; the name as given, with its
+# control characters escaped so that they do not act on the terminal.
+monitors="there are: 0 left (1024x768+0+0), 1 right (1024x768+1024+0), 2 screen (2048x768+0+0)"
+for run in "middle|middle" $'mid\x1b]0;owned\x07dle|mid\\x1b]0;owned\\x07dle' $'tab\there|tab\\there'; do
+    given=${run%%|*} shown=${run#*|}
+    start_app "$PARTICLES" --installation --monitor "$given"
+    app_exit
+    [ "$status" = 2 ] || fail "the unknown monitor $shown was not refused"
+    [ "$(cat "$E2E_TMP/app.err")" = "particles: --monitor: no monitor $shown; $monitors" ] ||
+        fail "the refusal of $shown: $(cat -v "$E2E_TMP/app.err")"
+done
 echo "PASS"

@@ -228,19 +228,20 @@ free_tcp_port() {
     python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_STREAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# record_show <particles> <osc-play> <file>: a short show recorded on a
+# record_show <particles> <osc-play> <file> [options...]: a short show recorded on a
 # private Xvfb (a mouse drag, then an OSC circle on a port of its own), the
 # Xvfb gone afterwards so that what follows runs with no display. osc-play
 # paces the circle in real time, so the show lasts at least its 1.5 s
 # however fast the machine draws.
 record_show() {
-    local port
+    local port particles=$1 osc_play=$2 show=$3
+    shift 3
     port=$(free_udp_port)
     start_xvfb
-    start_live "$1" --record "$3" --port "$port"
+    start_live "$particles" --record "$show" --port "$port" "$@"
     await_sketch
     drag_across
-    "$2" --port "$port" circle 0.5 0.4 0.15 1.5 >/dev/null || fail "osc-play circle failed"
+    "$osc_play" --port "$port" circle 0.5 0.4 0.15 1.5 >/dev/null || fail "osc-play circle failed"
     escape_ends_within 5
     kill "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
@@ -253,4 +254,16 @@ record_show() {
 yuv_psnr() {
     ffmpeg -v info -i "$1" -i "$2" -lavfi "[0:v]format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr" -f null - 2>&1 |
         sed -n 's/.*PSNR y:[^ ]* u:[^ ]* v:[^ ]* average:\([0-9.inf]*\).*/\1/p'
+}
+
+# mp4_frame_psnr <video> <k> <picture> <what>: decodes video frame k and fails
+# unless it is within 40 dB PSNR of the picture (yuv_psnr); prints the PSNR.
+mp4_frame_psnr() {
+    local video=$1 k=$2 picture=$3 what=$4 psnr
+    ffmpeg -v error -i "$video" -vf "select=eq(n\\,$k)" -frames:v 1 "$E2E_TMP/decoded.png" -y ||
+        fail "ffmpeg could not decode frame $k of $what"
+    psnr=$(yuv_psnr "$E2E_TMP/decoded.png" "$picture")
+    python3 -c "import sys; p = '$psnr'; sys.exit(not (p == 'inf' or float(p) >= 40))" ||
+        fail "frame $k of $what is '$psnr' dB from $picture"
+    echo "$psnr"
 }

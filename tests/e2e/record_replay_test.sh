@@ -2,7 +2,10 @@
 # Record a played session and play it back: xdotool drags, osc-play
 # gestures, a tilt, a press, more play, every 2nd frame saved; the replay,
 # with the mouse dragged across its window all along, saves the same frames
-# byte for byte and ends with status 0 (--exit-at-end).
+# byte for byte and ends with status 0 (--exit-at-end). The same show without
+# its times (as the first version of the format wrote it) still plays, in a
+# window and in a render, with one line saying so. A replay keeps the show's
+# pace.
 # usage: record_replay_test.sh <particles> <osc-play>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
@@ -49,6 +52,26 @@ done
 distinct=$(md5sum "$E2E_TMP"/live/*.png | cut -d' ' -f1 | sort -u | wc -l)
 [ "$distinct" -ge $((live_count / 2)) ] || fail "only $distinct distinct frames of $live_count"
 
+# At the show's pace: from its first frame to its last, a replay takes as
+# long as the show did, late by no more than docs/recording.md allows (a
+# quarter of the show or a second, whichever is more). Drawing nothing to
+# disk, it could run far faster than the show if it did not keep time.
+last_us=$(python3 "$(dirname "$0")/show_file.py" times "$SHOW" | grep -v '^end' | tail -1)
+start_app "$PARTICLES" --replay "$SHOW" --exit-at-end
+has_window() { [ -n "$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -1)" ]; }
+wait_until 30 has_window || fail "no replay window"
+shown_at=$(now_ms)
+wait_until 120 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "the paced replay did not end"
+took_ms=$(($(now_ms) - shown_at))
+status=$(app_status)
+[ "$status" = "0" ] || fail "the paced replay ended with status $status"
+show_ms=$((last_us / 1000))
+late_ms=$((show_ms / 4 > 1000 ? show_ms / 4 : 1000))
+# (less the time the window took to be seen: these polls, 50 ms apart)
+[ "$took_ms" -ge $((show_ms - 200)) ] || fail "the replay took $took_ms ms for a show of $show_ms ms: too fast"
+[ "$took_ms" -le $((show_ms + late_ms)) ] || fail "the replay took $took_ms ms for a show of $show_ms ms: too slow"
+echo "paced replay: $took_ms ms for a show of $show_ms ms"
+
 # Without --exit-at-end the replay holds its last frame on screen until
 # Escape.
 frames=$(python3 - "$SHOW" <<'PY'
@@ -85,4 +108,31 @@ for _ in 1 2 3; do
 done
 [ ! -e "$E2E_TMP/hold/$(printf 'frame-%06d.png' "$frames")" ] || fail "frames saved past the end of the show"
 escape_ends_within 5
-echo "PASS: $live_count frames identical, the last of $frames held"
+
+# The same show as the first version wrote it, without times: it plays frame
+# after frame, in a window and in a render, and each says so once.
+python3 "$(dirname "$0")/show_file.py" untimed "$SHOW" "$E2E_TMP/v1.rec"
+notice="particles: $E2E_TMP/v1.rec: recorded by an older particles without the frames' times: played one frame after another, as fast as they are drawn"
+said_once() {
+    [ "$(grep -cF "$notice" "$E2E_TMP/app.err")" = "1" ] ||
+        fail "$1 said $(grep -cF "$notice" "$E2E_TMP/app.err") times that the file has no times: $(cat "$E2E_TMP/app.err")"
+    [ "$(grep -c 'times' "$E2E_TMP/app.err")" = "1" ] || fail "$1 spoke of times more than once: $(cat "$E2E_TMP/app.err")"
+}
+start_app "$PARTICLES" --replay "$E2E_TMP/v1.rec" --save-frames "$E2E_TMP/v1-replay" --every 2 --exit-at-end
+wait_until 120 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "the replay of the untimed file did not end"
+status=$(app_status)
+[ "$status" = "0" ] || fail "the untimed file's replay ended with status $status"
+said_once "the replay"
+for f in "$E2E_TMP"/live/*.png; do
+    cmp -s "$f" "$E2E_TMP/v1-replay/${f##*/}" || fail "the untimed replay's ${f##*/} is not the live one"
+done
+mkdir "$E2E_TMP/v1-render"
+status=0
+env -u DISPLAY "$PARTICLES" --render "$E2E_TMP/v1.rec" --out "$E2E_TMP/v1-render/%06d.png" \
+    >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" || status=$?
+[ "$status" = "0" ] || fail "the untimed file's render ended with status $status: $(cat "$E2E_TMP/app.err")"
+said_once "the render"
+# One video frame per recorded frame.
+[ "$(ls "$E2E_TMP/v1-render" | wc -l)" = "$frames" ] ||
+    fail "the untimed render made $(ls "$E2E_TMP/v1-render" | wc -l) frames of $frames"
+echo "PASS: $live_count frames identical, the last of $frames held; the untimed file plays and says so once"

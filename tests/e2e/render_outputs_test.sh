@@ -121,16 +121,13 @@ no_partials "$E2E_TMP/term" || fail "SIGTERM left $(ls -A "$E2E_TMP/term")"
 mkdir "$E2E_TMP/nine"
 start_render --out "$E2E_TMP/nine/show.mp4" --scale 2 --save-frames "$E2E_TMP/nine-frames"
 wait_until 60 test -e "$E2E_TMP/nine-frames/frame-000002.png" || fail "the render saved no frames"
+killed=$APP_PID
 kill -KILL "$APP_PID"
 render_exit
 no_partials "$E2E_TMP/nine" && fail "kill -9 left no temporary file (the test shows nothing)"
-touch "$E2E_TMP/nine/.other.mp4.$$.partial" "$E2E_TMP/nine/.show.mp4.$$.partial"
-run --render "$SHORT" --out "$E2E_TMP/nine/show.mp4"
-[ "$status" = "0" ] || fail "the render after kill -9 failed (status $status)"
-[ "$(ls -A "$E2E_TMP/nine" | sort | tr '\n' ' ')" = ".other.mp4.$$.partial .show.mp4.$$.partial show.mp4 " ] ||
-    fail "after kill -9 and a render: $(ls -A "$E2E_TMP/nine")"
-# The same for a PNG sequence's files.
-mkdir "$E2E_TMP/seq"
+ls -A "$E2E_TMP/nine" | grep -qx "\.show\.mp4\.$(hostname)\.$killed\.partial" ||
+    fail "the temporary file is not named for this machine and process: $(ls -A "$E2E_TMP/nine")"
+# A PID no process of this machine has.
 dead=$(python3 -c 'import os
 p = 4194000
 while True:
@@ -141,10 +138,24 @@ while True:
     except PermissionError:
         pass
     p -= 1')
-touch "$E2E_TMP/seq/.000007.png.$dead.partial" "$E2E_TMP/seq/.notes.txt.$dead.partial"
+# Kept: another out's file, a live process's, and another machine's (on a
+# shared folder its PIDs say nothing here: that render may be running).
+host=$(hostname)
+kept=".other.mp4.$host.$dead.partial .show.mp4.$host.$$.partial .show.mp4.$host.x.$dead.partial .show.mp4.other-$host.$dead.partial"
+# shellcheck disable=SC2086 # the names hold no spaces
+(cd "$E2E_TMP/nine" && touch $kept ".show.mp4.$host.$dead.partial")
+run --render "$SHORT" --out "$E2E_TMP/nine/show.mp4"
+[ "$status" = "0" ] || fail "the render after kill -9 failed (status $status)"
+want=$(printf '%s\n' $kept show.mp4 | sort | tr '\n' ' ')
+[ "$(ls -A "$E2E_TMP/nine" | sort | tr '\n' ' ')" = "$want" ] ||
+    fail "after kill -9 and a render: $(ls -A "$E2E_TMP/nine" | tr '\n' ' '), not $want"
+# The same for a PNG sequence's files.
+mkdir "$E2E_TMP/seq"
+touch "$E2E_TMP/seq/.000007.png.$host.$dead.partial" "$E2E_TMP/seq/.notes.txt.$host.$dead.partial" \
+    "$E2E_TMP/seq/.000008.png.elsewhere.$dead.partial"
 run --render "$SHORT" --out "$E2E_TMP/seq/%06d.png"
 [ "$status" = "0" ] || fail "the PNG render failed (status $status)"
-[ "$(ls -A "$E2E_TMP/seq" | grep '\.partial$')" = ".notes.txt.$dead.partial" ] ||
+[ "$(ls -A "$E2E_TMP/seq" | grep '\.partial$' | sort | tr '\n' ' ')" = ".000008.png.elsewhere.$dead.partial .notes.txt.$host.$dead.partial " ] ||
     fail "the PNG render's stale files: $(ls -A "$E2E_TMP/seq" | grep '\.partial$')"
 
 # Through a symbolic link, even one to a file not yet made.

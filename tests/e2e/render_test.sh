@@ -53,21 +53,18 @@ probe() { ffprobe -v error -select_streams v:0 -count_frames -show_entries "stre
 duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$E2E_TMP/show.mp4")
 python3 -c "import sys; d, n = float('$duration'), $frames; sys.exit(abs(d - n / $FPS) > 1.5 / $FPS)" ||
     fail "duration $duration s for $frames frames at $FPS fps"
+# PSNR as video is measured: both pictures in the video's yuv420p, so that
+# what is counted is the encoder's loss, not the halved colour resolution
+# every H.264 player expects (that alone costs a busy frame of this sketch
+# 38-45 dB measured in RGB).
 for n in 0 $((frames / 2)) $((frames - 1)); do
-    png=$(printf '%06d.png' "$n")
-    ffmpeg -v error -i "$E2E_TMP/show.mp4" -vf "select=eq(n\\,$n)" -frames:v 1 "$E2E_TMP/decoded-$png" ||
-        fail "ffmpeg could not decode frame $n"
-    # PSNR as video is measured: both pictures in the video's yuv420p, so
-    # that what is counted is the encoder's loss, not the halved colour
-    # resolution every H.264 player expects (that alone costs a busy frame
-    # of this sketch 38-45 dB measured in RGB).
-    psnr=$(ffmpeg -v info -i "$E2E_TMP/decoded-$png" -i "$E2E_TMP/r1/$png" \
-        -lavfi "[0:v]format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr" -f null - 2>&1 |
-        sed -n 's/.*PSNR y:[^ ]* u:[^ ]* v:[^ ]* average:\([0-9.inf]*\).*/\1/p')
-    python3 -c "import sys; p = '$psnr'; sys.exit(not (p == 'inf' or float(p) >= 40))" ||
-        fail "frame $n of the MP4 is '$psnr' dB from the PNG"
+    psnr=$(mp4_frame_psnr "$E2E_TMP/show.mp4" "$n" "$E2E_TMP/r1/$(printf '%06d.png' "$n")" "the MP4") || exit 1
     echo "frame $n: $psnr dB"
 done
+# The encoder runs on a thread of its own: the file must not depend on how
+# its timing fell against the drawing's.
+render --out "$E2E_TMP/again.mp4" --fps $FPS --every-frame || fail "the second MP4 render failed"
+cmp -s "$E2E_TMP/show.mp4" "$E2E_TMP/again.mp4" || fail "two MP4 renders of one show differ"
 
 # Ctrl-C during a render at scale 2: the frames so far make a whole MP4, at
 # twice the size; the saved frames are twice the size too.

@@ -3,7 +3,8 @@
 #  - a window hidden while recording: the file plays, the replay ends with
 #    the live frame and echoes each recorded cursor once;
 #  - a replay whose window is hidden, and one of a 1x1 recording, still end;
-#  - Ctrl-C and SIGTERM while recording: the file gets its end;
+#  - Ctrl-C and SIGTERM while recording, the window shown or hidden: the
+#    file gets its end;
 #  - a full-screen show on a screen larger than the window asked for renders
 #    at the size the screen had, frame for frame;
 #  - a screen wider than a recording keeps is refused when recording starts.
@@ -57,23 +58,33 @@ status=$(app_status)
 [ "$status" = "0" ] || fail "the 1x1 replay ended with status $status"
 echo "hidden and 1x1 replays end"
 
-# Ctrl-C and SIGTERM while recording.
-for signal in INT TERM; do
+# Ctrl-C and SIGTERM while recording, with the window shown and hidden (a
+# hidden window updates without drawing: the signal must end it all the same).
+window_unmapped() { xwininfo -id "$1" | grep -q 'Map State: IsUnMapped'; }
+for run in "INT shown" "TERM shown" "INT hidden" "TERM hidden"; do
+    read -r signal window <<<"$run"
     start_live "$PARTICLES" --record "$E2E_TMP/$signal.rec"
     await_sketch
     drag_across
+    if [ "$window" = hidden ]; then
+        id=$(sketch_window)
+        xdotool windowunmap "$id"
+        wait_until 10 window_unmapped "$id" || fail "the window was not unmapped"
+        # Input while hidden: the show goes on, updated without being drawn.
+        "$OSC_PLAY" circle 0.5 0.5 0.2 1 >/dev/null || fail "osc-play circle failed"
+    fi
     kill -"$signal" "$APP_PID"
-    wait_until 10 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "SIG$signal did not end the recording"
+    wait_until 10 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "SIG$signal did not end the recording ($window)"
     status=$(app_status)
     want=$((128 + $(kill -l "$signal")))
-    [ "$status" = "$want" ] || fail "SIG$signal ended the recording with status $status, not $want"
+    [ "$status" = "$want" ] || fail "SIG$signal ended the recording ($window) with status $status, not $want"
     start_app "$PARTICLES" --replay "$E2E_TMP/$signal.rec" --exit-at-end
     wait_until 120 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "the replay did not end"
     status=$(app_status)
     [ "$status" = "0" ] || fail "the show ended by SIG$signal did not play (status $status)"
     ! grep -q "cut short" "$E2E_TMP/app.err" || fail "the show ended by SIG$signal has no end: $(cat "$E2E_TMP/app.err")"
 done
-echo "Ctrl-C and SIGTERM end the file"
+echo "Ctrl-C and SIGTERM end the file, the window shown or hidden"
 kill "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null || true
 

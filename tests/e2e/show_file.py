@@ -4,6 +4,7 @@
   show_file.py shown FILE FPS K...   for each video frame K, the recorded frame on screen at K/FPS
   show_file.py frames FILE           the number of whole frames
   show_file.py size FILE W H OUT     the file with another window size in its header
+  show_file.py untimed FILE OUT      the file as the first version wrote it: no times
   show_file.py append FILE OUT KIND  the file with one more frame before its end, holding a
                                      record the reader must refuse (resize0x300, osc257)
 """
@@ -66,6 +67,14 @@ def main():
     elif command == "size":
         width, height, out = int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
         open(out, "wb").write(data[:14] + struct.pack("<ii", width, height) + data[22:])
+    elif command == "untimed":
+        header, version, found = blocks(data)
+        assert version == 2, "not a version 2 file"
+        out = bytearray(data[:header])
+        struct.pack_into("<H", out, 8, 1)
+        for kind, start, length in found:
+            out += block(chr(kind), data[start + 8 : start + length])  # without the time
+        open(sys.argv[3], "wb").write(bytes(out))
     elif command == "append":
         out, what = sys.argv[3], sys.argv[4]
         header, version, found = blocks(data)

@@ -4,7 +4,7 @@
 #include <dirent.h>    // Required for: opendir(), readdir()
 #include <signal.h>    // Required for: kill()
 #include <sys/stat.h>  // Required for: lstat(), S_ISLNK
-#include <unistd.h>    // Required for: getpid(), readlink(), unlink()
+#include <unistd.h>    // Required for: getpid(), gethostname(), readlink(), unlink()
 
 #include <cerrno>   // Required for: errno, ESRCH
 #include <cstdlib>  // Required for: std::strtol()
@@ -12,11 +12,36 @@
 
 #include "ofVideoSink.h"
 
+namespace {
+
+// This machine's name as a temporary file carries it: a render farm's
+// machines share the out folder, and a process ID means something only on
+// the machine that gave it. Characters a file name cannot hold, or that
+// would read as part of the name's structure, become '_'.
+const std::string& thisHostName() {
+    static const std::string name = [] {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') {
+            return std::string("localhost");
+        }
+        std::string cleaned = host;
+        for (char& c : cleaned) {
+            if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                c = '_';
+            }
+        }
+        return cleaned;
+    }();
+    return name;
+}
+
+}  // namespace
+
 std::string ofTemporaryPathBeside(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(getpid()) + ".partial";
+    return folder + "." + name + "." + thisHostName() + "." + std::to_string(getpid()) + ".partial";
 }
 
 std::string ofFolderOf(const std::string& path) {
@@ -61,8 +86,11 @@ void ofRemoveStalePartials(const std::string& path, const std::function<bool(con
         return;
     }
     static const std::string kSuffix = ".partial";
+    const std::string host = "." + thisHostName();
     while (const dirent* entry = readdir(dir)) {
-        // ".NAME.PID.partial"
+        // ".NAME.HOST.PID.partial": only this machine's, since only here can
+        // a PID be asked whether it still runs; another machine's file on a
+        // shared folder may be a render in progress.
         const std::string file = entry->d_name;
         if (file.size() < 1 + kSuffix.size() + 2 || file[0] != '.' ||
             file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
@@ -70,12 +98,13 @@ void ofRemoveStalePartials(const std::string& path, const std::function<bool(con
         }
         const std::string stem = file.substr(1, file.size() - 1 - kSuffix.size());
         const size_t dot = stem.rfind('.');
-        if (dot == std::string::npos || dot + 1 == stem.size()) {
+        if (dot == std::string::npos || dot + 1 == stem.size() || dot < host.size() ||
+            stem.compare(dot - host.size(), host.size(), host) != 0) {
             continue;
         }
         char* end = nullptr;
         const long pid = std::strtol(stem.c_str() + dot + 1, &end, 10);
-        if (*end != '\0' || pid <= 0 || pid == getpid() || !isOurs(stem.substr(0, dot))) {
+        if (*end != '\0' || pid <= 0 || pid == getpid() || !isOurs(stem.substr(0, dot - host.size()))) {
             continue;
         }
         if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {

@@ -24,10 +24,11 @@ namespace {
 
 // libx264 first: the H.264 encoder Debian's FFmpeg carries. Its constant
 // rate factor 18 keeps the sketch's thin lines and text sharp, and the
-// "veryfast" preset keeps the encoder from dominating the render time
-// (bench/render/README.md).
+// "superfast" preset keeps the encoder from dominating the render time: it
+// takes about a third less CPU than "veryfast" for the same PSNR on the
+// sketch's shows (bench/render/README.md).
 constexpr const char* kPreferredEncoder = "libx264";
-constexpr const char* kPreset = "veryfast";
+constexpr const char* kPreset = "superfast";
 constexpr const char* kConstantRateFactor = "18";
 
 class ofMp4Sink : public ofVideoSink {

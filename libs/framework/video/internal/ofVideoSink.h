@@ -20,7 +20,7 @@ std::unique_ptr<ofVideoSink> ofMakePngSequenceSink();
 
 // The temporary name beside path that a file is written under until it is
 // complete: hidden, in the same folder (so the rename stays on one file
-// system), and unique to this process.
+// system), and unique to this process on this machine (".NAME.HOST.PID.partial").
 std::string ofTemporaryPathBeside(const std::string& path);
 
 // The file a write to path lands in: path itself, or, when path is a
@@ -31,7 +31,8 @@ std::string ofFollowLinks(const std::string& path);
 
 // Removes, in path's folder, temporary files that a render killed outright
 // (kill -9, a crash) left behind: those written under the temporary name of
-// a file isOurs accepts, by a process that no longer runs.
+// a file isOurs accepts, by a process of this machine that no longer runs.
+// Another machine's files (a shared folder of a render farm) are left alone.
 void ofRemoveStalePartials(const std::string& path, const std::function<bool(const std::string& name)>& isOurs);
 
 // The folder and the name of a path ("." for a bare name).
