@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct SystemdCalls;
+
 class ServiceNotifier {
 public:
     // Reads the watchdog's interval from the environment systemd set.
@@ -22,6 +24,9 @@ public:
     uint64_t watchdogMicros() const { return interval; }
 
 private:
+    void notify(const char* state) const;
+
+    const SystemdCalls* systemd = nullptr;  // nullptr: outside systemd
     bool ready = false;
     uint64_t interval = 0;  // 0: no watchdog
     uint64_t lastKeepAlive = 0;

@@ -34,8 +34,15 @@ bool SketchControllers::start(ofParameterGroup& parameters, int httpPort, int os
         return false;
     }
     server = std::move(served);
-    advertiser = std::make_unique<ofxOscQueryAdvertiser>(kServiceName, server->port(), oscPort, writeAdvertiserLine);
+    advertisedOscPort = oscPort;
     return true;
+}
+
+void SketchControllers::advertise() {
+    if (server && !advertiser) {
+        advertiser = std::make_unique<ofxOscQueryAdvertiser>(kServiceName, server->port(), advertisedOscPort,
+                                                             writeAdvertiserLine);
+    }
 }
 
 void SketchControllers::stop() {

@@ -24,6 +24,10 @@ public:
     // had it writes one line on standard error and returns false: the
     // sketch plays on without controllers. `parameters` must outlive this.
     bool start(ofParameterGroup& parameters, int httpPort, int oscPort);
+    // Advertises the server started (once; nothing when none is). Apart
+    // from start() so the sketch can call it after its first frame: Avahi's
+    // libraries are opened here, and their loading would delay that frame.
+    void advertise();
     // Closes every controller's connection; the destructor does it too.
     void stop();
     // The port served on, 0 when not serving.
@@ -32,4 +36,5 @@ public:
 private:
     std::unique_ptr<ofxOscQueryParameterServer> server;
     std::unique_ptr<ofxOscQueryAdvertiser> advertiser;
+    int advertisedOscPort = 0;
 };

@@ -148,6 +148,10 @@ void testApp::update() {
     if (!oscFromFeed) {
         params.root.applyRequestedChanges();
     }
+    // Once the first frame is on screen: the window comes first.
+    if (ofGetFrameNum() > 0) {
+        controllers.advertise();
+    }
     // Decided before the drain, so that input taken in this update counts
     // from the next one on.
     clearIfIdle();

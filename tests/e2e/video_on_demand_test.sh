@@ -3,7 +3,9 @@
 # writes pictures: a live run that asks for none never maps FFmpeg's
 # libraries, one that saves frames does, and one whose video library is
 # missing or not particles' says so in one line and stops before its first
-# frame, never crashing.
+# frame, never crashing. Avahi's libraries (with libdbus) and libsystemd are
+# likewise opened only by the advertiser and by the notifier under systemd,
+# so that same live run maps none of them either.
 # usage: video_on_demand_test.sh <particles>
 source "$(dirname "$0")/lib.sh"
 PARTICLES=$1
@@ -12,6 +14,9 @@ PARTICLES=$1
 unset PARTICLES_VIDEO_LIBRARY
 
 ffmpeg_mapped() { grep -qE '/lib(avcodec|avformat|avutil|swscale)\.so' "/proc/$APP_PID/maps"; }
+on_demand_libraries() {
+    { grep -oE '/[^ ]*lib(avahi-[a-z]+|dbus-1|systemd)\.so[.0-9]*' "/proc/$APP_PID/maps" || true; } | sort -u | tr '\n' ' '
+}
 frame_saved() { [ -s "$E2E_TMP/frames/frame-000000.png" ]; }
 
 start_xvfb
@@ -26,6 +31,8 @@ wait_until 30 red_along_drag || fail "the drag drew no particles"
 if ffmpeg_mapped; then
     fail "a live run that writes no picture mapped FFmpeg: $(grep -oE '/[^ ]*lib(av|sw)[a-z]*\.so[.0-9]*' "/proc/$APP_PID/maps" | sort -u | tr '\n' ' ')"
 fi
+mapped=$(on_demand_libraries)
+[ -z "$mapped" ] || fail "a live run that advertises nothing, outside systemd, mapped $mapped"
 escape_ends_within 5
 
 # Saving frames opens it, and the frames are PNGs.

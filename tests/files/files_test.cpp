@@ -1,5 +1,6 @@
-// The folder every program keeps its settings in, and the read and write
-// that a signal arriving mid-call must not turn into a failure.
+// The folder every program keeps its settings in, the read and write
+// that a signal arriving mid-call must not turn into a failure, and a system
+// library opened on first use that says in one line why it cannot serve.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -14,6 +15,7 @@
 
 #include "Poll.h"
 #include "ofDescriptorIo.h"
+#include "ofSystemLibrary.h"
 #include "ofUserFolders.h"
 
 namespace {
@@ -147,6 +149,51 @@ TEST(WriteAll, AFailedWriteSaysWhyInErrno) {
     EXPECT_EQ(errno, EPIPE);
     sigaction(SIGPIPE, &previous, nullptr);
     close(ends[1]);
+}
+
+// zlib stands in for the libraries opened on demand: every machine that
+// builds the project has it, and the program does not otherwise link it
+// under this name.
+TEST(SystemLibrary, ResolvesItsFunctionsOrSaysWhichIsMissing) {
+    using Version = const char* (*)();
+    const struct {
+        const char* soname;
+        const char* function;
+        bool usable;
+        std::string why;  // a part of the line
+    } cases[] = {
+        {"libz.so.1", "zlibVersion", true, ""},
+        {"libz.so.1", "noSuchFunction", false, "libz.so.1 has no noSuchFunction"},
+        {"libparticles-nowhere.so.9", "zlibVersion", false, "libparticles-nowhere.so.9 cannot be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.soname) + " " + c.function);
+        ofSystemLibrary library(c.soname);
+        Version version = nullptr;
+        library.resolve(version, c.function);
+        EXPECT_EQ(library.usable(), c.usable);
+        EXPECT_EQ(version != nullptr, c.usable);
+        if (c.usable) {
+            EXPECT_EQ(library.why(), "");
+            EXPECT_STRNE(version(), "");
+        } else {
+            EXPECT_NE(library.why().find(c.why), std::string::npos) << library.why();
+            EXPECT_EQ(library.why().find('\n'), std::string::npos) << "not one line";
+        }
+    }
+}
+
+// A later resolve that succeeds does not hide an earlier failure.
+TEST(SystemLibrary, KeepsTheFirstFailure) {
+    using Version = const char* (*)();
+    ofSystemLibrary library("libz.so.1");
+    Version missing = nullptr;
+    Version found = nullptr;
+    library.resolve(missing, "noSuchFunction");
+    library.resolve(found, "zlibVersion");
+    EXPECT_NE(found, nullptr);
+    EXPECT_FALSE(library.usable());
+    EXPECT_NE(library.why().find("noSuchFunction"), std::string::npos) << library.why();
 }
 
 }  // namespace

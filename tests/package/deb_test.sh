@@ -153,18 +153,41 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desk
     fail "the desktop entry's icon is not in the package"
 
 # Every shared library the programs need comes from a package that particles
-# depends on, so installing it pulls them all in.
+# depends on, so installing it pulls them all in. One a program opens by its
+# soname at run time (Avahi's client, libsystemd) is no NEEDED entry, so no
+# shlibdeps finds it: it is declared by hand, Depends or Recommends.
 known_libraries=$(ldconfig -p)
-depends=$(dpkg-deb -f "$RUNTIME_DEB" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g')
+fields() { dpkg-deb -f "$RUNTIME_DEB" "$@" | sed 's/^[A-Za-z-]*: //' | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g'; }
+depends=$(fields Depends)
+declared=$(fields Depends Recommends)
+package_of() {  # <library> <program>: the package that installs it here
+    local path owner
+    path=$(awk -v lib="$1" '$1 == lib && /x86-64/ {print $NF; exit}' <<<"$known_libraries")
+    [ -n "$path" ] || fail "$2 needs $1, which is not installed here"
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null || true)
+    owner=${owner%%:*}
+    [ -n "$owner" ] || fail "no package owns $path"
+    echo "$owner"
+}
 for program in particles osc-play phone-remote; do
+    binary=$RUNTIME/usr/bin/$program
+    needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     while read -r library; do
-        path=$(awk -v lib="$library" '$1 == lib && /x86-64/ {print $NF; exit}' <<<"$known_libraries")
-        [ -n "$path" ] || fail "$program needs $library, which is not installed here"
-        owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null || true)
-        owner=${owner%%:*}
-        [ -n "$owner" ] || fail "no package owns $path"
+        owner=$(package_of "$library" "$program")
         grep -qx "$owner" <<<"$depends" || fail "$program needs $library from $owner, which is not a dependency"
-    done < <(readelf -d "$RUNTIME/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    done <<<"$needed"
+    opened=$(strings -a "$binary" | grep -E '^lib[A-Za-z0-9_+-]+\.so\.[0-9]+$' | grep -vxF "$needed" | sort -u || true)
+    if [ "$program" = particles ]; then
+        for expected in libavahi-client.so.3 libsystemd.so.0; do
+            grep -qx "$expected" <<<"$opened" || fail "particles is not seen to open $expected: $opened"
+        done
+    fi
+    while read -r library; do
+        [ -n "$library" ] || continue
+        owner=$(package_of "$library" "$program")
+        grep -qx "$owner" <<<"$declared" ||
+            fail "$program opens $library from $owner, which is neither a dependency nor recommended"
+    done <<<"$opened"
 done
 # The installed truetype example loads DejaVu Sans from its Debian path.
 dpkg-deb -f "$DEV_DEB" Recommends | grep -qw "fonts-dejavu-core" ||
