@@ -29,6 +29,24 @@ def job_of(markdown):
     return yaml.safe_load("\n".join(block))
 
 
+def holding(node, key):
+    """The first mapping in the Job, depth first, that has `key`: the Job's
+    own settings hold `completions`, its pod's hold `containers`."""
+    if isinstance(node, dict):
+        if key in node:
+            return node
+        children = node.values()
+    elif isinstance(node, list):
+        children = node
+    else:
+        return None
+    for child in children:
+        found = holding(child, key)
+        if found is not None:
+            return found
+    return None
+
+
 def kubernetes_expand(text, env):
     """Kubernetes' expansion of a container's command: $$ is one $, $(NAME)
     of a defined variable its value, anything else stays as written."""
@@ -50,10 +68,10 @@ class RenderFarmExample(unittest.TestCase):
     def test_each_pod_renders_its_own_part(self):
         with open(DOC, encoding="utf-8") as f:
             job = job_of(f.read())
-        spec = job["spec"]
-        count = spec["completions"]
-        self.assertEqual(spec["completionMode"], "Indexed")
-        container = spec["template"]["spec"]["containers"][0]
+        settings = holding(job, "completions")
+        count = settings["completions"]
+        self.assertEqual(settings["completionMode"], "Indexed")
+        container = holding(settings["template"], "containers")["containers"][0]
         with tempfile.TemporaryDirectory() as bin_dir:
             stand_in = os.path.join(bin_dir, "particles")
             with open(stand_in, "w", encoding="utf-8") as f:
