@@ -5,6 +5,7 @@
 // Any program that speaks OSC can play it. Run with --play and the sketch
 // plays a scene to itself over the same port: a spiral of dots sent one a
 // frame, as another program on the network would send them.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             takeArrived();
         }
+        // A lost one is given up for good, or every later frame would wait
+        // out the whole second too.
+        taken = std::max(taken, step);
     }
 
     void draw() override {

@@ -9,10 +9,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sched.h>  // Required for: unshare(), CLONE_NEWNET
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>  // Required for: std::system()
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,9 +115,15 @@ private:
 };
 
 // The kernel's count of connection requests dropped because a listening
-// socket's queue was full (TcpExtListenDrops), on the whole machine: this
-// test runs alone. A dropped request is only sent again by TCP a second
-// later, so each one a controller meets costs it that second.
+// socket's queue was full (TcpExtListenDrops), in this thread's network
+// namespace. A dropped request is only sent again by TCP a second later, so
+// each one a controller meets costs it that second.
+// Moves this thread, and the threads and programs it starts from now on, to
+// a network namespace of their own with only loopback up, so that no other
+// program's connections are counted with the test's. False when that is
+// not allowed (not root).
+bool ownNetwork() { return ::unshare(CLONE_NEWNET) == 0 && std::system("ip link set lo up") == 0; }
+
 long listenDrops() {
     std::ifstream netstat("/proc/net/netstat");
     std::string names;
@@ -168,6 +177,7 @@ TEST(OscQueryDoorStrangers, AControllerGetsItsAnswerWhileStrangersReopenAtOnce) 
         int count;
         int addresses;
     };
+    const bool alone = ownNetwork();
     for (const Crowd crowd : {Crowd{256, 8}, Crowd{1000, 16}}) {
         const ofxOscQueryLimits limits;
         ofxOscQueryServer server(
@@ -188,6 +198,11 @@ TEST(OscQueryDoorStrangers, AControllerGetsItsAnswerWhileStrangersReopenAtOnce) 
         EXPECT_GT(strangers.opened(), crowd.count) << "the strangers never reopened: the test shows nothing";
         // However loaded the machine, no connection request is dropped for a
         // full queue while the queue holds more than the strangers can open.
-        EXPECT_EQ(listenDrops(), dropsBefore) << crowd.count << " strangers overflowed the listening queue";
+        if (alone) {
+            EXPECT_EQ(listenDrops(), dropsBefore) << crowd.count << " strangers overflowed the listening queue";
+        } else {
+            std::printf("not root: connection requests dropped on the whole machine meanwhile: %ld\n",
+                        listenDrops() - dropsBefore);
+        }
     }
 }

@@ -144,6 +144,10 @@ TEST(HttpAnswerWhole, EndsAtTheLengthOrAtAnythingButA200) {
         {"HTTP/1.1 200 OK\r\nX-Content-Length: 2\r\n\r\n{}", false},
         {"HTTP/1.1 200 OK\r\n\r\n{}", false},  // no length: until the server closes
         {"HTTP/1.1 404 Not Found\r\n\r\n", true},
+        // A head that never ends is given up once longer than any server's,
+        // and a blank line past that is not looked for.
+        {"HTTP/1.1 200 OK\r\n" + std::string(9000, 'x'), true},
+        {"HTTP/1.1 200 OK\r\n" + std::string(9000, 'x') + "\r\n\r\n", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(httpAnswerWhole(c.answer), c.whole) << c.answer;

@@ -62,12 +62,19 @@ private:
     int fd_;
 };
 
+// Where the head ends, looked for in its first kMaxHeadBytes only: each
+// piece that arrives is looked at again, and this keeps that look the same
+// small cost however long the answer grows.
+std::size_t headEndOf(std::string_view answer) { return answer.substr(0, kMaxHeadBytes + 4).find("\r\n\r\n"); }
+
 }  // namespace
 
 bool httpAnswerWhole(std::string_view answer) {
-    const std::size_t headEnd = answer.find("\r\n\r\n");
+    const std::size_t headEnd = headEndOf(answer);
     if (headEnd == std::string_view::npos) {
-        return false;
+        // A head longer than any server's is as whole as it will get: the
+        // body's reading says what is wrong with it.
+        return answer.size() > kMaxHeadBytes + 4;
     }
     std::string head(answer.substr(0, headEnd + 2));
     std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -89,7 +96,7 @@ bool httpAnswerWhole(std::string_view answer) {
 }
 
 std::string httpAnswerBody(std::string_view answer, std::string& body) {
-    const std::size_t headEnd = answer.find("\r\n\r\n");
+    const std::size_t headEnd = headEndOf(answer);
     if (headEnd == std::string_view::npos) {
         return "its answer has no end of head";
     }

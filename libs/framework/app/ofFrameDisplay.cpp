@@ -37,7 +37,8 @@ void ofDisplayFrame(ofBaseApp* app, int viewportWidth, int viewportHeight, int f
     if (setupScreen) {
         ofSetupScreen();
     }
-    // The style, like the transform, starts each frame unpushed.
+    // Every frame starts with no style pushed, whether or not the screen is
+    // set up (which is what resets the transform).
     ofResetStyleStack();
 
     if (app != nullptr) {

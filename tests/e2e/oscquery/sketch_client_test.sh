@@ -14,9 +14,6 @@ PARTICLES=$1
 source "$HERE/client_lib.sh"
 # No system bus: the sketch says so once and serves all the same.
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$E2E_TMP/no-bus
-free_tcp_port() {
-    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 
 start_xvfb
 OSC_PORT=$(free_udp_port)
