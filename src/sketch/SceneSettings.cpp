@@ -57,8 +57,6 @@ const SettingRule* findRule(std::string_view option) {
 
 }  // namespace
 
-bool isSceneSetting(const std::string& option) { return findRule(option) != nullptr; }
-
 std::string takeSceneSetting(const std::string& option, const std::string& value, SceneSettings& scene) {
     const SettingRule* rule = findRule(option);
     if (rule == nullptr) {

@@ -25,9 +25,6 @@ struct SceneSettings {
     std::string presetPath;
 };
 
-// Whether `option` ("--port") names one of the scene's settings.
-bool isSceneSetting(const std::string& option);
-
 // Stores one setting's value, the setting named as its command-line option
 // ("--trail-limit"): the one check that the command line, the settings file
 // and a recording's header all go through. Returns "" when the value was

@@ -2,7 +2,9 @@
 # A show kept in time: recorded under Xvfb at its own pace (xdotool drags,
 # osc-play gestures, a pause), once capped at 60 frames a second with every
 # frame saved, once uncapped (--fps 0: as fast as the machine draws, the show
-# that used to render in slow motion) with every 20th frame saved; each then
+# that used to render in slow motion) with every 5th frame saved (a video
+# frame then shows a saved one about one time in five, however fast the
+# machine draws, so the five samples below are there); each then
 # rendered with no X server at 60 and at 30 frames a second, to PNGs and to
 # MP4. Each video lasts as long as the show, within one video frame, and each
 # sampled video frame is the live frame that was on screen at its time: byte
@@ -80,5 +82,5 @@ check_show() {
 }
 
 check_show capped 60 1
-check_show uncapped 0 20
+check_show uncapped 0 5
 echo "PASS"
